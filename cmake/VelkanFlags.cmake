@@ -1,0 +1,34 @@
+# Compiler settings shared by every target.
+
+set(VELKAN_WARNINGS -Wall -Wextra -Wshadow -Wnon-virtual-dtor -Wcast-align -Wformat=2
+    -Wimplicit-fallthrough -Wmissing-declarations -Werror=return-type)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    list(APPEND VELKAN_WARNINGS -Wno-multichar)
+endif()
+
+set(VELKAN_SANITIZER_FLAGS)
+if(VELKAN_SANITIZE)
+    set(VELKAN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
+        -fno-omit-frame-pointer)
+endif()
+if(VELKAN_FUZZ)
+    if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+        message(FATAL_ERROR "VELKAN_FUZZ needs clang (libFuzzer)")
+    endif()
+    set(VELKAN_SANITIZER_FLAGS -fsanitize=fuzzer-no-link,address,undefined
+        -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+endif()
+add_compile_options(${VELKAN_WARNINGS} ${VELKAN_SANITIZER_FLAGS})
+add_link_options(${VELKAN_SANITIZER_FLAGS})
+
+# Sources of the engine and the game keep their texts as Shift-JIS (CP932) bytes, as the
+# system's files, logs and font names do; sources are UTF-8. Only GCC can re-encode string
+# literals. The fuzz build (clang) leaves them UTF-8: only log texts differ there.
+function(velkan_cp932 target)
+    target_compile_options(${target} PRIVATE -finput-charset=UTF-8)
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        target_compile_options(${target} PRIVATE -fexec-charset=CP932)
+    elseif(NOT VELKAN_FUZZ)
+        message(FATAL_ERROR "The engine and the game need GCC: -fexec-charset=CP932")
+    endif()
+endfunction()

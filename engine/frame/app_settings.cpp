@@ -1,0 +1,268 @@
+#include "frame/app_settings.h"
+
+#include <array>
+#include <cstring>
+
+namespace {
+
+struct ApplicationSettings {
+    char applicationName[kSettingsTextBytes] = "Mirel";
+    char menuName[kSettingsTextBytes] = {};
+    int screenWidth = 640;
+    int screenHeight = 480;
+    int showStartupText = 1;
+    int captionedWindow = 1;
+    int windowed = 0;
+    int resizable = 0;
+    int showCursor = 0;
+    int showFps = 0;
+    int frameRate = 60;
+    std::uint32_t useFlags = 0;
+    std::array<MessageCallback, kMaxMessageCallbacks> callbacks = {};
+    int callbackCount = 0;
+};
+
+struct ApplicationState {
+    HINSTANCE instance = nullptr;
+    HWND window = nullptr;
+    char exeDirectory[kSettingsTextBytes] = {};
+    char exeDirectoryCopy[kSettingsTextBytes] = {};
+    int active = 1;
+    int windowX = 0;
+    int windowY = 0;
+    int argumentCount = 0;
+    char** arguments = nullptr;
+};
+
+ApplicationSettings g_settings;
+ApplicationState g_application;
+char* g_noArguments[] = {nullptr};
+
+constexpr bool IsShiftJisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+// Copies `text` into a settings buffer. A text that does not fit is cut after its last whole
+// CP932 character, so no lead byte is left without its trail byte. Null gives "".
+void CopySettingsText(char (&buffer)[kSettingsTextBytes], const char* text) {
+    int length = 0;
+    if (text != nullptr) {
+        while (text[length] != '\0') {
+            const int characterBytes =
+                IsShiftJisLeadByte(static_cast<unsigned char>(text[length])) &&
+                        text[length + 1] != '\0'
+                    ? 2
+                    : 1;
+            if (length + characterBytes > kSettingsTextBytes - 1) {
+                break;
+            }
+            length += characterBytes;
+        }
+        std::memcpy(buffer, text, static_cast<std::size_t>(length));
+    }
+    buffer[length] = '\0';
+}
+
+// The last "\" of a CP932 path that is a character of its own, not the second byte of a
+// double-byte character such as "表" (0x95 0x5C); null when there is none.
+char* FindLastSeparator(char* path) {
+    char* last = nullptr;
+    for (char* p = path; *p != '\0'; ++p) {
+        if (IsShiftJisLeadByte(static_cast<unsigned char>(*p))) {
+            if (p[1] == '\0') {
+                break;
+            }
+            ++p;
+        } else if (*p == '\\') {
+            last = p;
+        }
+    }
+    return last;
+}
+
+} // namespace
+
+void SetApplicationName(const char* name) {
+    CopySettingsText(g_settings.applicationName, name);
+}
+
+void SetMenuName(const char* name) {
+    CopySettingsText(g_settings.menuName, name);
+}
+
+void SetScreenSize(int width, int height) {
+    g_settings.screenWidth = width;
+    g_settings.screenHeight = height;
+}
+
+void SetShowStartupText(int show) {
+    g_settings.showStartupText = show;
+}
+
+void SetCaptionedWindow(int captioned) {
+    g_settings.captionedWindow = captioned;
+}
+
+void SetWindowMode(int windowed) {
+    g_settings.windowed = windowed;
+}
+
+void SetResizableWindow(int resizable) {
+    g_settings.resizable = resizable;
+}
+
+void SetShowCursor(int show) {
+    g_settings.showCursor = show;
+}
+
+void SetShowFps(int show) {
+    g_settings.showFps = show;
+}
+
+void SetFrameRate(int framesPerSecond) {
+    g_settings.frameRate = framesPerSecond;
+}
+
+void SetUseFlags(std::uint32_t flags) {
+    g_settings.useFlags = flags | kUseGraphics;
+}
+
+int AddMessageCallback(UINT message, MessageCallbackProc proc) {
+    if (g_settings.callbackCount >= kMaxMessageCallbacks) {
+        return 0;
+    }
+    g_settings.callbacks[static_cast<std::size_t>(g_settings.callbackCount++)] = {message, proc};
+    return 1;
+}
+
+const char* GetApplicationName() {
+    return g_settings.applicationName;
+}
+
+const char* GetMenuName() {
+    return g_settings.menuName;
+}
+
+void GetScreenSize(int* width, int* height) {
+    if (width != nullptr) {
+        *width = g_settings.screenWidth;
+    }
+    if (height != nullptr) {
+        *height = g_settings.screenHeight;
+    }
+}
+
+void GetWindowPosition(int* x, int* y) {
+    if (x != nullptr) {
+        *x = g_application.windowX;
+    }
+    if (y != nullptr) {
+        *y = g_application.windowY;
+    }
+}
+
+int IsShowStartupText() {
+    return g_settings.showStartupText;
+}
+
+int IsWindowMode() {
+    return g_settings.windowed;
+}
+
+int IsResizableWindow() {
+    return g_settings.resizable;
+}
+
+int IsCaptionedWindow() {
+    return g_settings.captionedWindow;
+}
+
+int IsShowCursor() {
+    return g_settings.showCursor;
+}
+
+int IsShowFps() {
+    return g_settings.showFps;
+}
+
+int IsThreadedMode() {
+    return (g_settings.useFlags & kUseThreads) != 0 ? 1 : 0;
+}
+
+int GetFrameRate() {
+    return g_settings.frameRate;
+}
+
+std::uint32_t GetUseFlags() {
+    return g_settings.useFlags;
+}
+
+int IsApplicationActive() {
+    return g_application.active;
+}
+
+HWND GetWindowHandle() {
+    return g_application.window;
+}
+
+HINSTANCE GetInstanceHandle() {
+    return g_application.instance;
+}
+
+void SetCurrentDirectoryToExe() {
+    char* folder = g_application.exeDirectory;
+    // The program's own module; a path that does not fit arrives cut and terminated.
+    if (GetModuleFileNameA(nullptr, folder, kSettingsTextBytes) == 0) {
+        folder[0] = '\0';
+    }
+    if (char* separator = FindLastSeparator(folder)) {
+        *separator = '\0';
+    }
+    SetCurrentDirectoryA(folder);
+}
+
+const char* GetExeDirectory() {
+    std::memcpy(g_application.exeDirectoryCopy, g_application.exeDirectory, kSettingsTextBytes);
+    return g_application.exeDirectoryCopy;
+}
+
+void SetInstanceHandle(HINSTANCE instance) {
+    g_application.instance = instance;
+}
+
+void SetWindowHandle(HWND window) {
+    g_application.window = window;
+}
+
+void SetApplicationActive(int active) {
+    g_application.active = active;
+}
+
+void SetWindowPosition(int x, int y) {
+    g_application.windowX = x;
+    g_application.windowY = y;
+}
+
+void SetProgramArguments(int argc, char** argv) {
+    g_application.argumentCount = argc;
+    g_application.arguments = argv;
+}
+
+int GetProgramArgumentCount() {
+    return g_application.arguments != nullptr ? g_application.argumentCount : 0;
+}
+
+char** GetProgramArguments() {
+    return g_application.arguments != nullptr ? g_application.arguments : g_noArguments;
+}
+
+void CallMessageCallbacks(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A callback may register another; the count is read afresh each turn.
+    for (int i = 0; i < g_settings.callbackCount; ++i) {
+        const MessageCallback& callback = g_settings.callbacks[static_cast<std::size_t>(i)];
+        if (callback.message == message && callback.proc != nullptr) {
+            // The callbacks take the 32-bit parameters of the original Win32 messages.
+            callback.proc(static_cast<DWORD>(wParam), static_cast<LONG>(lParam));
+        }
+    }
+}

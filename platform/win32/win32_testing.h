@@ -1,0 +1,67 @@
+// Hooks that let tests replace what the Win32 layer reads from the machine. Programs never
+// use them. Every hook is process-wide; install it before the code under test runs and
+// remove it (or let the RAII helper do so) afterwards.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "win32/win32.h"
+
+namespace win32_testing {
+
+// The clock behind timeGetTime, Sleep and the performance counter.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual std::uint64_t NowNanoseconds() = 0;
+    virtual void SleepMilliseconds(DWORD milliseconds) = 0;
+};
+
+// A clock that stands still until Advance or Sleep moves it; Sleep never waits.
+class FakeClock final : public Clock {
+public:
+    explicit FakeClock(std::uint64_t startNanoseconds = 0) : now_(startNanoseconds) {}
+    std::uint64_t NowNanoseconds() override { return now_; }
+    void SleepMilliseconds(DWORD milliseconds) override;
+    void AdvanceMilliseconds(std::uint64_t milliseconds) { now_ += milliseconds * 1000000; }
+    void AdvanceNanoseconds(std::uint64_t nanoseconds) { now_ += nanoseconds; }
+    // Every Sleep call in order, in milliseconds.
+    const std::basic_string<DWORD>& Sleeps() const { return sleeps_; }
+
+private:
+    std::uint64_t now_;
+    std::basic_string<DWORD> sleeps_;
+};
+
+// Installs `clock` (null restores the real clock). The clock must outlive its use.
+void SetClock(Clock* clock);
+
+// Installs a clock for the lifetime of the object.
+class ScopedClock {
+public:
+    explicit ScopedClock(Clock& clock) { SetClock(&clock); }
+    ~ScopedClock() { SetClock(nullptr); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+// One MessageBoxA call as the user would have seen it.
+struct MessageBoxCall {
+    std::string text;     // CP932, as passed
+    std::string caption;  // CP932, as passed
+    std::string textUtf8;
+    std::string captionUtf8;
+    UINT type = 0;
+};
+
+// Routes MessageBoxA to `hook`, which returns the button chosen (IDOK, IDYES, ...).
+// An empty function restores the real boxes.
+void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
+
+// Makes GetModuleFileNameA report `windowsPath` (CP932, any separators); empty restores
+// /proc/self/exe.
+void SetModuleFileName(const std::string& windowsPath);
+
+}  // namespace win32_testing

@@ -1,0 +1,63 @@
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "win32/platform_text.h"
+
+namespace {
+
+struct RoundTrip {
+    const char* utf8;
+    const char* cp932;
+};
+
+TEST(TextTest, JapaneseTextRoundTripsThroughCp932) {
+    const RoundTrip cases[] = {
+        {"", ""},
+        {"debug.log", "debug.log"},
+        {"日本", "\x93\xFA\x96\x7B"},
+        {"ソ表", "\x83\x5C\x95\x5C"}, // trail bytes 0x5C
+        {"ｱｲｳ", "\xB1\xB2\xB3"},      // half-width katakana: one byte each
+        {"■ エラー", "\x81\xA1 \x83\x47\x83\x89\x81\x5B"},
+        {"①～", "\x87\x40\x81\x60"}, // characters only the Windows code page has
+        {"\\~", "\\~"},              // ASCII stays ASCII, no yen sign
+    };
+    for (const RoundTrip& c : cases) {
+        bool lossless = false;
+        EXPECT_EQ(platform::Utf8ToCp932(c.utf8, &lossless), c.cp932) << c.utf8;
+        EXPECT_TRUE(lossless) << c.utf8;
+        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+    }
+}
+
+TEST(TextTest, CharactersCp932LacksBecomeQuestionMarks) {
+    const RoundTrip cases[] = {
+        {"a😀b", "a?b"},
+        {"café", "caf?"},
+        {"\xFF"
+         "x",
+         "?x"},                      // not UTF-8
+        {"日\xE6\x9C", "\x93\xFA?"}, // a sequence cut at the end
+    };
+    for (const RoundTrip& c : cases) {
+        bool lossless = true;
+        EXPECT_EQ(platform::Utf8ToCp932(c.utf8, &lossless), c.cp932) << c.utf8;
+        EXPECT_FALSE(lossless) << c.utf8;
+    }
+    // The flag is optional.
+    EXPECT_EQ(platform::Utf8ToCp932("😀"), "?");
+}
+
+TEST(TextTest, UndecodableBytesBecomeReplacementCharacters) {
+    const RoundTrip cases[] = {
+        {"\xEF\xBF\xBD", "\x85\x40"},   // a well-formed pair that maps to nothing: one
+        {"A\xEF\xBF\xBD", "A\x83"},     // a lead byte at the end
+        {"\xEF\xBF\xBD ok", "\x81 ok"}, // a lead byte before a byte that cannot follow it
+        {"日\xEF\xBF\xBD本", "\x93\xFA\xFD\x96\x7B"},
+    };
+    for (const RoundTrip& c : cases) {
+        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8);
+    }
+}
+
+} // namespace
