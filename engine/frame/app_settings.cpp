@@ -27,9 +27,11 @@ struct ApplicationState {
     HWND window = nullptr;
     char exeDirectory[kSettingsTextBytes] = {};
     char exeDirectoryCopy[kSettingsTextBytes] = {};
+    int exitRequested = 0;
     int active = 1;
     int windowX = 0;
     int windowY = 0;
+    MSG lastMessage = {};
     int argumentCount = 0;
     char** arguments = nullptr;
 };
@@ -226,6 +228,15 @@ const char* GetExeDirectory() {
     return g_application.exeDirectoryCopy;
 }
 
+BOOL RequestExit() {
+    g_application.exitRequested = 1;
+    return PostMessageA(g_application.window, WM_CLOSE, 0, 0);
+}
+
+int IsExitRequested() {
+    return g_application.exitRequested;
+}
+
 void SetInstanceHandle(HINSTANCE instance) {
     g_application.instance = instance;
 }
@@ -254,6 +265,10 @@ int GetProgramArgumentCount() {
 
 char** GetProgramArguments() {
     return g_application.arguments != nullptr ? g_application.arguments : g_noArguments;
+}
+
+MSG* GetLastMessage() {
+    return &g_application.lastMessage;
 }
 
 void CallMessageCallbacks(UINT message, WPARAM wParam, LPARAM lParam) {

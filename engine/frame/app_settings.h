@@ -59,8 +59,8 @@ int AddMessageCallback(UINT message, MessageCallbackProc proc);
 
 const char* GetApplicationName();
 const char* GetMenuName();
-void GetScreenSize(int* width, int* height);      // null pointers are skipped
-void GetWindowPosition(int* x, int* y);           // the last WM_MOVE; nulls skipped
+void GetScreenSize(int* width, int* height); // null pointers are skipped
+void GetWindowPosition(int* x, int* y);      // the last WM_MOVE; nulls skipped
 int IsShowStartupText();
 int IsWindowMode();
 int IsResizableWindow();
@@ -83,6 +83,10 @@ void SetCurrentDirectoryToExe();
 // copied into a static buffer that the next call overwrites.
 const char* GetExeDirectory();
 
+// Sets the exit flag and posts WM_CLOSE to the main window (a thread message while there is
+// none). Returns the result of the post.
+BOOL RequestExit();
+int IsExitRequested();
 
 // ---------------------------------------------------------------------------------------
 // Run-time state kept by the frame itself (entry, window procedure, message pump).
@@ -98,6 +102,8 @@ void SetProgramArguments(int argc, char** argv);
 int GetProgramArgumentCount();
 char** GetProgramArguments();
 
+// The last message taken from the queue; its word parameter is the process's exit code.
+MSG* GetLastMessage();
 
 // Calls every registered callback for `message`, in the order of registration.
 void CallMessageCallbacks(UINT message, WPARAM wParam, LPARAM lParam);

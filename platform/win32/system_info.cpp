@@ -15,6 +15,7 @@
 
 #include "win32/platform_text.h"
 #include "win32/win32.h"
+#include "win32/window_metrics.h"
 
 namespace {
 
@@ -138,6 +139,10 @@ BOOL GetUserNameA(LPSTR buffer, DWORD* size) {
 }
 
 int GetSystemMetrics(int index) {
+    int value = 0;
+    if (platform::WindowMetric(index, &value)) {
+        return value; // screen and frame metrics of the window layer
+    }
     switch (index) {
     case SM_CLEANBOOT:
         return 0; // a normal boot

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "win32/win32.h"
 
@@ -63,5 +64,47 @@ void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
 // Makes GetModuleFileNameA report `windowsPath` (CP932, any separators); empty restores
 // /proc/self/exe.
 void SetModuleFileName(const std::string& windowsPath);
+
+}  // namespace win32_testing
+
+// ---------------------------------------------------------------------------------------
+// Windows and messages.
+
+namespace win32_testing {
+
+// Failure switches: the next calls fail (RegisterClassA returns 0, CreateWindowExA null).
+void SetRegisterClassFails(bool fails);
+void SetCreateWindowFails(bool fails);
+
+// The desktop size that GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN) and full screen use;
+// 0 x 0 restores SDL's desktop display mode.
+void SetDesktopSize(int width, int height);
+
+// One call of a window procedure or of DefWindowProcA.
+struct WindowMessage {
+    HWND window = nullptr;
+    UINT message = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+// Records every DefWindowProcA call while on (off by default).
+void RecordDefWindowProc(bool on);
+std::vector<WindowMessage> DefWindowProcCalls();
+
+// ShowCursor's display counter.
+int CursorDisplayCount();
+
+// The lines of a list box window (CP932); empty for any other handle.
+std::vector<std::string> ListBoxLines(HWND window);
+// The first live window whose text (caption) is `cp932Text`, or null.
+HWND FindWindowByText(const std::string& cp932Text);
+
+// Forgets every window (no messages are sent), every class, the message queue, the quit
+// flag, the cursor counter, the failure switches, the desktop size, the DefWindowProcA
+// record and SDL's waiting events. The application is active again.
+void ResetWindows();
+
+// The folder of the named mutexes' lock files (a POSIX path); empty restores the default.
+void SetMutexFolder(const std::string& posixFolder);
 
 }  // namespace win32_testing

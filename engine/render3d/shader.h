@@ -1,0 +1,11 @@
+// The shader module: the class list of its objects, cleared when the module starts and
+// released when it stops.
+#pragma once
+
+class CObjectList;
+
+// The one list of every live CShader object.
+CObjectList* GetShaderList();
+
+int InitializeShader(); // clears the list; returns 1
+void DestroyShader();   // releases every object still in the list; harmless before the start

@@ -1,0 +1,128 @@
+#include "frame/module_order.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "frame/app_settings.h"
+#include "frame/list_base.h"
+#include "frame/log.h"
+#include "program_folder.h"
+#include "render3d/camera.h"
+#include "render3d/model.h"
+#include "render3d/perticle.h"
+#include "render3d/primitive3d.h"
+#include "render3d/scene.h"
+#include "render3d/shader.h"
+#include "support/child_process.h"
+#include "support/file_text.h"
+#include "win32/win32_testing.h"
+
+namespace {
+
+using Titles = std::vector<std::string>;
+
+// The titles of the module banners ("\n" + 46 "=" + " title\n") in the log, in order.
+Titles BannerTitles(const std::string& log) {
+    const std::string banner = "\n" + std::string(46, '=') + " ";
+    Titles titles;
+    for (std::size_t at = log.find(banner); at != std::string::npos;
+         at = log.find(banner, at + 1)) {
+        const std::size_t start = at + banner.size();
+        titles.push_back(log.substr(start, log.find('\n', start) - start));
+    }
+    return titles;
+}
+
+struct OrderCase {
+    const char* name;
+    bool setFlags; // false: a program that never calls SetUseFlags
+    std::uint32_t flags;
+    Titles start;
+    Titles stop;
+};
+
+// Test names and failure messages show the row by its name.
+void PrintTo(const OrderCase& row, std::ostream* out) {
+    *out << row.name;
+}
+
+const Titles kBaseStart = {"SystemInfomarion", "Initialize MultiMediaTimer"};
+const Titles kGraphicsStop = {"Destroy Scene", "Destroy Model"};
+const Titles kInputStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
+                            "Initialize DirectInput"};
+const Titles kInputStop = {"Destroy DirectInput", "Destroy Scene", "Destroy Model"};
+
+const OrderCase kOrderCases[] = {
+    {"NoFlagsSet", false, 0, kBaseStart, {}},
+    {"ZeroStillStartsGraphics", true, 0, kBaseStart, kGraphicsStop},
+    {"GraphicsInputSound", true, 7, kInputStart, kInputStop},
+    {"BitsAboveTheThreadBitAreIgnored", true, 0x207, kInputStart, kInputStop},
+    {"EveryModuleBit", true, 0xFF, kInputStart, kInputStop},
+};
+
+// Counts the objects of the 3D lists that the stop steps release.
+class ListedObject : public CListBase {
+public:
+    ~ListedObject() override { ++released; }
+    static inline int released = 0;
+};
+
+class ModuleOrderTest : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(ModuleOrderTest, StartsAndStopsInTheFixedOrders) {
+    const OrderCase& row = GetParam();
+    test_support::ProgramFolder folder;
+    EXPECT_EQ(test_support::RunInChildProcess([&] {
+                  win32_testing::FakeClock clock;
+                  win32_testing::ScopedClock scoped(clock);
+                  win32_testing::SetMessageBoxHook([](const auto&) { return IDOK; });
+                  ASSERT_EQ(SetLogFile("debug.log"), 1);
+                  if (row.setFlags) {
+                      SetUseFlags(row.flags);
+                  }
+                  const std::string path = folder.File("debug.log");
+
+                  EXPECT_EQ(InitializeModules(), 1);
+                  const std::string started = test_support::ReadFileBytes(path).value_or("");
+                  EXPECT_EQ(BannerTitles(started), row.start);
+
+                  // One object in each 3D list: the graphics stop steps release them all.
+                  for (CObjectList* list :
+                       {GetCameraList(), GetShaderList(), GetSceneList(), GetModelList(),
+                        GetPrimitive3DList(), GetPerticleList()}) {
+                      list->InsertEnd(new ListedObject);
+                  }
+                  FinalizeModules();
+                  const std::string log = test_support::ReadFileBytes(path).value_or("");
+                  EXPECT_EQ(BannerTitles(log.substr(started.size())), row.stop);
+                  EXPECT_EQ(ListedObject::released, (GetUseFlags() & kUseGraphics) ? 6 : 0);
+              }),
+              0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ModuleOrderTest, testing::ValuesIn(kOrderCases),
+                         [](const testing::TestParamInfo<OrderCase>& row) {
+                             return std::string(row.param.name);
+                         });
+
+TEST(ModuleOrderStopTest, EveryStopStepIsHarmlessForModulesThatNeverStarted) {
+    test_support::ProgramFolder folder;
+    EXPECT_EQ(test_support::RunInChildProcess([&] {
+                  ASSERT_EQ(SetLogFile("debug.log"), 1);
+                  SetUseFlags(0xFF);
+                  FinalizeModules();
+                  FinalizeModules();
+                  const std::string log =
+                      test_support::ReadFileBytes(folder.File("debug.log")).value_or("");
+                  EXPECT_EQ(BannerTitles(log),
+                            (Titles{"Destroy DirectInput", "Destroy Scene", "Destroy Model",
+                                    "Destroy DirectInput", "Destroy Scene", "Destroy Model"}));
+              }),
+              0);
+}
+
+} // namespace
