@@ -1,6 +1,7 @@
 // VirtualAlloc and VirtualFree on anonymous mappings: whole pages, zeroed by the kernel.
 // The blocks handed out are remembered so that VirtualFree can check what it is given.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include "win32/win32.h"
+#include "win32/win32_testing.h"
 
 namespace {
 
@@ -60,6 +62,7 @@ private:
 };
 
 BlockTable blocks;
+std::atomic<bool> allocationsFail{false};
 
 bool ProtectionFor(DWORD protect, int* prot) {
     switch (protect) {
@@ -93,7 +96,7 @@ LPVOID VirtualAlloc(LPVOID address, SIZE_T size, DWORD allocationType, DWORD pro
         return nullptr;
     }
     const std::size_t page = PageSize();
-    if (size > SIZE_MAX - (page - 1)) {
+    if (size > SIZE_MAX - (page - 1) || allocationsFail.load()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -144,4 +147,8 @@ BOOL VirtualFree(LPVOID address, SIZE_T size, DWORD freeType) {
         return done ? TRUE : Fail(ERROR_INVALID_PARAMETER);
     }
     return Fail(ERROR_INVALID_PARAMETER);
+}
+
+void win32_testing::SetVirtualAllocFails(bool fails) {
+    allocationsFail.store(fails);
 }

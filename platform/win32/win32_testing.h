@@ -61,6 +61,9 @@ struct MessageBoxCall {
 // An empty function restores the real boxes.
 void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
 
+// Makes every VirtualAlloc fail (null, ERROR_NOT_ENOUGH_MEMORY) while on.
+void SetVirtualAllocFails(bool fails);
+
 // Makes GetModuleFileNameA report `windowsPath` (CP932, any separators); empty restores
 // /proc/self/exe.
 void SetModuleFileName(const std::string& windowsPath);

@@ -1,4 +1,5 @@
 #include "frame/lzss.h"
+#include "win32/win32_testing.h"
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,17 @@ TEST(EncodeLzss, InputsOfEightBytesOrFewerFail) {
         EXPECT_TRUE(encoded.outNull);
         EXPECT_EQ(encoded.packedSize, c.reached);
     }
+}
+
+TEST(EncodeLzss, NoOutputBufferFailsCleanly) {
+    win32_testing::SetVirtualAllocFails(true);
+    const Encoded encoded = Encode(Bytes(4096, 0x5A));
+    win32_testing::SetVirtualAllocFails(false);
+    EXPECT_EQ(encoded.result, 0);
+    EXPECT_TRUE(encoded.outNull);
+    EXPECT_EQ(encoded.packedSize, 0u);
+    // The coder is usable again afterwards.
+    EXPECT_EQ(Encode(Bytes(4096, 0x5A)).result, 1);
 }
 
 TEST(EncodeLzss, RandomDataGivesUpAtTheFirstPacketReachingTheLimit) {
