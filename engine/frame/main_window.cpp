@@ -5,6 +5,7 @@
 #include "frame/message_box.h"
 #include "frame/thread_manager.h"
 #include "frame/window_proc.h"
+#include "graphics/device.h"
 
 namespace {
 
@@ -99,9 +100,16 @@ BOOL ApplyWindowStyle() {
 
 void ToggleScreenMode() {
     SuspendAllThreads();
-    // RestoreDevice(1) joins here with the device layer: after the restyle when going to
-    // full screen, before it when going back to a window.
-    SetWindowMode(IsWindowMode() != 0 ? 0 : 1);
-    ApplyWindowStyle();
+    // The device is reset for the new mode: after the restyle when going to full screen,
+    // before it when going back to a window.
+    if (IsWindowMode() != 0) {
+        SetWindowMode(0);
+        ApplyWindowStyle();
+        RestoreDevice(1);
+    } else {
+        SetWindowMode(1);
+        RestoreDevice(1);
+        ApplyWindowStyle();
+    }
     ResumeAllThreads();
 }

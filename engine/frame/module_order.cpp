@@ -9,6 +9,8 @@
 #include "frame/math_table.h"
 #include "frame/system_info.h"
 #include "frame/timer.h"
+#include "graphics/device.h"
+#include "graphics/surface.h"
 #include "render3d/camera.h"
 #include "render3d/model.h"
 #include "render3d/perticle.h"
@@ -30,14 +32,17 @@ int InitializeModules() {
     InitializeIme();
 
     if ((flags & kUseGraphics) != 0) {
-        // Start-up line " -> Initialize DirectXGraphics...", then InitializeDirectXGraphics:
-        // when the device fails to start, return 0 here.
+        // Start-up line " -> Initialize DirectXGraphics..."
+        if (InitializeDirectXGraphics() == 0) {
+            return 0;
+        }
         InitializeCamera();
         InitializeShader();
         // InitializeTexture, InitializeSprite
         InitializeScene();
         InitializeModel();
-        // InitializeSurface, InitializeListSprite, InitializeFont, InitializeFontSprite,
+        InitializeSurface();
+        // InitializeListSprite, InitializeFont, InitializeFontSprite,
         // InitializeFontFx, InitializeSheet, InitializePrimitive
         InitializePrimitive3D();
         InitializePerticle();
@@ -79,9 +84,10 @@ void FinalizeModules() {
         DestroyScene();
         DestroyModel();
         DestroyShader();
-        // DestroySurface, DestroyTexture
+        DestroySurface();
+        // DestroyTexture
         DestroyCamera();
-        // DestroyDirectXGraphics: the device goes last.
+        DestroyDirectXGraphics(); // the device goes last
     }
 
     CoUninitialize();

@@ -3,10 +3,13 @@
 // Only what the engine uses is declared here. Conventions of the maths: row vectors
 // multiplied on the left of a matrix (v' = v * M), element _RC at row R and column C,
 // translation in row 4, left-handed projections with depth 0..1. Every function takes
-// its output first and returns it (or null on failure); outputs may alias inputs.
+// its output first and returns it (or null on failure); outputs may alias inputs. The image
+// file functions return HRESULTs.
 #pragma once
 
 #include <cstddef>
+
+#include "d3d8/d3d8.h"
 
 // ---------------------------------------------------------------------------------------
 // Types
@@ -43,7 +46,16 @@ struct D3DXMATRIX {
     };
 };
 
+// The plane a x + b y + c z + d = 0; (a, b, c) is its normal.
+struct D3DXPLANE {
+    float a;
+    float b;
+    float c;
+    float d;
+};
+
 static_assert(sizeof(D3DXVECTOR3) == 12);
+static_assert(sizeof(D3DXPLANE) == 16);
 static_assert(sizeof(D3DXMATRIX) == 64);
 static_assert(offsetof(D3DXMATRIX, m) == 0);
 
@@ -58,3 +70,89 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* m1, const D3DX
 // failure). A singular matrix (determinant 0, or not finite) returns null and leaves out
 // unchanged. Computed in double precision, rounded to float at the end.
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m);
+
+// ---------------------------------------------------------------------------------------
+// Vectors and planes
+
+// (x, y, z, 1) * m, then x, y, z divided by the resulting w (w = 0 gives infinities).
+D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
+// (x, y, z, 0) * m: the upper-left 3 x 3 only, no translation.
+D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
+// The plane through three points: normal = normalised (v2 - v1) x (v3 - v1), d = -normal . v1.
+// Collinear points give the plane (0, 0, 0, 0).
+D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* v1, const D3DXVECTOR3* v2,
+                               const D3DXVECTOR3* v3);
+// Where the infinite line through v1 and v2 meets the plane; null (out unchanged) when the
+// line is parallel to the plane (or v1 = v2). The point may lie outside the segment.
+D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* out, const D3DXPLANE* plane, const D3DXVECTOR3* v1,
+                                    const D3DXVECTOR3* v2);
+// Whether the ray position + t direction, t >= 0, meets the box min..max (faces included).
+// A box wholly behind the position (only negative t) is a miss; a position inside the box
+// is a hit. A zero direction hits only when the position lies in the box.
+BOOL D3DXBoxBoundProbe(const D3DXVECTOR3* min, const D3DXVECTOR3* max, const D3DXVECTOR3* position,
+                       const D3DXVECTOR3* direction);
+
+// ---------------------------------------------------------------------------------------
+// Image files
+
+// The colour table entry of palettised surfaces (never used: palettes are not supported).
+struct PALETTEENTRY {
+    BYTE peRed;
+    BYTE peGreen;
+    BYTE peBlue;
+    BYTE peFlags;
+};
+
+using D3DXIMAGE_FILEFORMAT = DWORD;
+inline constexpr D3DXIMAGE_FILEFORMAT D3DXIFF_BMP = 0;
+inline constexpr D3DXIMAGE_FILEFORMAT D3DXIFF_JPG = 1;
+inline constexpr D3DXIMAGE_FILEFORMAT D3DXIFF_TGA = 2;
+inline constexpr D3DXIMAGE_FILEFORMAT D3DXIFF_PNG = 3;
+
+struct D3DXIMAGE_INFO {
+    UINT Width;
+    UINT Height;
+    UINT Depth;     // 1
+    UINT MipLevels; // 1
+    // The file's own pixel layout: A8R8G8B8 with alpha, R8G8B8 without, X1R5G5B5 /
+    // A1R5G5B5 for 16-bit files, P8 for palettes, L8 for grey.
+    D3DFORMAT Format;
+    D3DRESOURCETYPE ResourceType; // D3DRTYPE_TEXTURE
+    D3DXIMAGE_FILEFORMAT ImageFileFormat;
+};
+
+inline constexpr HRESULT D3DXERR_INVALIDDATA = MakeD3DError(2905); // 0x88760B59
+
+inline constexpr DWORD D3DX_DEFAULT = 0xFFFFFFFF;
+inline constexpr DWORD D3DX_FILTER_NONE = 1; // no scaling: the overlap is copied, the rest is 0
+inline constexpr DWORD D3DX_FILTER_POINT = 2;
+inline constexpr DWORD D3DX_FILTER_LINEAR = 3; // every filter but NONE scales by nearest pixel
+inline constexpr DWORD D3DX_FILTER_TRIANGLE = 4;
+inline constexpr DWORD D3DX_FILTER_BOX = 5;
+
+// PNG (libpng), JPEG (libjpeg), BMP (1, 4, 8 bits with palettes, RLE4, RLE8, 16, 24, 32
+// bits and bit fields, either row order) and TGA (colour-mapped, true-colour and grey, raw
+// or RLE, 8-32 bits, any origin). Files of more than kD3DXMaxImageSide pixels a side or
+// kD3DXMaxImagePixels pixels are refused. Results: D3DERR_INVALIDCALL for null arguments,
+// D3DERR_NOTFOUND for a file that cannot be read, D3DXERR_INVALIDDATA for anything else.
+inline constexpr UINT kD3DXMaxImageSide = 16384;
+inline constexpr UINT kD3DXMaxImagePixels = 1u << 25;
+
+HRESULT D3DXGetImageInfoFromFileA(LPCSTR file, D3DXIMAGE_INFO* info);
+// There are no resources on Linux: D3DERR_NOTFOUND always, info unchanged.
+HRESULT D3DXGetImageInfoFromResourceA(HMODULE module, LPCSTR resource, D3DXIMAGE_INFO* info);
+
+// Loads the file's rectangle `sourceRect` (null: the whole image) into `destRect` of the
+// surface (null: the whole surface). Destination formats 20-26 and 30; channels narrow by
+// truncation, 1-bit alpha is the top bit of alpha, X bits are set. A pixel equal to
+// `colourKey` as A8R8G8B8 becomes 0x00000000 first (colour key 0: none). D3DX_FILTER_NONE
+// copies without scaling (destination pixels beyond the source are 0); other filters
+// scale by the nearest pixel. Palettes are ignored; `sourceInfo` may be null.
+HRESULT D3DXLoadSurfaceFromFileA(IDirect3DSurface8* dest, const PALETTEENTRY* destPalette,
+                                 const RECT* destRect, LPCSTR file, const RECT* sourceRect,
+                                 DWORD filter, D3DCOLOR colourKey, D3DXIMAGE_INFO* sourceInfo);
+// There are no resources on Linux: D3DERR_NOTFOUND always, nothing written.
+HRESULT D3DXLoadSurfaceFromResourceA(IDirect3DSurface8* dest, const PALETTEENTRY* destPalette,
+                                     const RECT* destRect, HMODULE module, LPCSTR resource,
+                                     const RECT* sourceRect, DWORD filter, D3DCOLOR colourKey,
+                                     D3DXIMAGE_INFO* sourceInfo);

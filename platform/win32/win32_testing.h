@@ -111,3 +111,20 @@ void ResetWindows();
 void SetMutexFolder(const std::string& posixFolder);
 
 }  // namespace win32_testing
+
+// ---------------------------------------------------------------------------------------
+// Built-in modules.
+
+namespace win32_testing {
+
+// LoadLibraryA of the named module fails (ERROR_MOD_NOT_FOUND) while set.
+void SetModuleMissing(const std::string& moduleName, bool missing);
+// GetProcAddress of the named export of the module fails (ERROR_PROC_NOT_FOUND) while set.
+void SetExportMissing(const std::string& moduleName, const std::string& exportName,
+                      bool missing);
+// Clears both kinds of switch.
+void ResetModuleSwitches();
+// Loads minus frees of the module (0 when it was never loaded or is unknown).
+int ModuleLoadCount(const std::string& moduleName);
+
+}  // namespace win32_testing

@@ -50,14 +50,18 @@ void PrintTo(const OrderCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-const Titles kBaseStart = {"SystemInfomarion", "Initialize MultiMediaTimer"};
-const Titles kGraphicsStop = {"Destroy Scene", "Destroy Model"};
+const Titles kNoGraphicsStart = {"SystemInfomarion", "Initialize MultiMediaTimer"};
+const Titles kBaseStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
+                           "Initialize DirectXGraphics"};
+const Titles kGraphicsStop = {"Destroy Scene", "Destroy Model", "Destroy Surface",
+                              "Destroy DirectXGraphics"};
 const Titles kInputStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
-                            "Initialize DirectInput"};
-const Titles kInputStop = {"Destroy DirectInput", "Destroy Scene", "Destroy Model"};
+                            "Initialize DirectXGraphics", "Initialize DirectInput"};
+const Titles kInputStop = {"Destroy DirectInput", "Destroy Scene", "Destroy Model",
+                           "Destroy Surface", "Destroy DirectXGraphics"};
 
 const OrderCase kOrderCases[] = {
-    {"NoFlagsSet", false, 0, kBaseStart, {}},
+    {"NoFlagsSet", false, 0, kNoGraphicsStart, {}},
     {"ZeroStillStartsGraphics", true, 0, kBaseStart, kGraphicsStop},
     {"GraphicsInputSound", true, 7, kInputStart, kInputStop},
     {"BitsAboveTheThreadBitAreIgnored", true, 0x207, kInputStart, kInputStop},
@@ -120,7 +124,27 @@ TEST(ModuleOrderStopTest, EveryStopStepIsHarmlessForModulesThatNeverStarted) {
                       test_support::ReadFileBytes(folder.File("debug.log")).value_or("");
                   EXPECT_EQ(BannerTitles(log),
                             (Titles{"Destroy DirectInput", "Destroy Scene", "Destroy Model",
-                                    "Destroy DirectInput", "Destroy Scene", "Destroy Model"}));
+                                    "Destroy Surface", "Destroy DirectXGraphics",
+                                    "Destroy DirectInput", "Destroy Scene", "Destroy Model",
+                                    "Destroy Surface", "Destroy DirectXGraphics"}));
+              }),
+              0);
+}
+
+TEST(ModuleOrderStartTest, AFailedDeviceStopsTheStartAfterTheGraphicsStep) {
+    test_support::ProgramFolder folder;
+    EXPECT_EQ(test_support::RunInChildProcess([&] {
+                  win32_testing::SetMessageBoxHook([](const auto&) { return IDOK; });
+                  win32_testing::SetModuleMissing("D3D8.DLL", true);
+                  ASSERT_EQ(SetLogFile("debug.log"), 1);
+                  SetUseFlags(kUseInput);
+                  EXPECT_EQ(InitializeModules(), 0);
+                  const std::string path = folder.File("debug.log");
+                  const std::string started = test_support::ReadFileBytes(path).value_or("");
+                  EXPECT_EQ(BannerTitles(started), kBaseStart);
+                  FinalizeModules();
+                  const std::string log = test_support::ReadFileBytes(path).value_or("");
+                  EXPECT_EQ(BannerTitles(log.substr(started.size())), kInputStop);
               }),
               0);
 }

@@ -1,0 +1,311 @@
+// Primitive setup: snapping, culling, the top-left fill rule and attribute planes.
+
+#include "d3d8/rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "d3d8/span.h"
+
+namespace d3d8_internal {
+namespace {
+
+constexpr double kSubpixels = 256.0;   // positions snap to 1/256 pixel
+constexpr double kGuardBand = 16384.0; // primitives reaching beyond this are not drawn
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
+    return -FloorDiv(-a, b);
+}
+
+// floor(n / m) for m > 0 and a numerator n that grows by `step` at each Next(): the
+// quotient and remainder are carried along instead of dividing again.
+struct FloorStepper {
+    std::int64_t q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
+    FloorStepper() = default;
+    FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divisor) : m(divisor) {
+        q = FloorDiv(n, m);
+        r = n - q * m;
+        stepQ = FloorDiv(step, m);
+        stepR = step - stepQ * m;
+    }
+    void Next() {
+        q += stepQ;
+        r += stepR;
+        if (r >= m) {
+            r -= m;
+            ++q;
+        }
+    }
+};
+
+bool Usable(const ScreenVertex& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
+           std::fabs(v.x) <= kGuardBand && std::fabs(v.y) <= kGuardBand;
+}
+
+double Channel(std::uint32_t colour, int channel) {
+    return double(colour >> (channel * 8) & 0xFF);
+}
+
+// Planes through three points (px[i], py[i]) with values f[i].
+struct PlaneFitter {
+    double x0, y0, e1x, e1y, e2x, e2y, inverseArea;
+    PlaneFitter(const double px[3], const double py[3]) {
+        x0 = px[0];
+        y0 = py[0];
+        e1x = px[1] - px[0];
+        e1y = py[1] - py[0];
+        e2x = px[2] - px[0];
+        e2y = py[2] - py[0];
+        inverseArea = 1.0 / (e1x * e2y - e2x * e1y);
+    }
+    Plane Fit(double f0, double f1, double f2) const {
+        const double d1 = f1 - f0, d2 = f2 - f0;
+        Plane p;
+        p.dx = (d1 * e2y - d2 * e1y) * inverseArea;
+        p.dy = (d2 * e1x - d1 * e2x) * inverseArea;
+        p.at0 = f0 - p.dx * x0 - p.dy * y0;
+        return p;
+    }
+};
+
+Plane Constant(double value) {
+    return Plane{value, 0, 0};
+}
+
+// Which stages minify: the larger screen derivative of (u, v) in texels above 1.
+void ChooseFilters(const PipelineState& state, PrimitiveSetup& setup, double rhwScale) {
+    for (int s = 0; s < state.stageCount; ++s) {
+        const StageState& st = state.stages[s];
+        if (st.texels == nullptr || st.texCoordSet < 0) continue;
+        const auto& uv = setup.tex[st.texCoordSet];
+        const double ux = uv[0].dx * st.width * rhwScale, uy = uv[0].dy * st.width * rhwScale;
+        const double vx = uv[1].dx * st.height * rhwScale, vy = uv[1].dy * st.height * rhwScale;
+        const double rho = std::max(ux * ux + vx * vx, uy * uy + vy * vy);
+        setup.minify[s] = rho > 1.0 + 1e-9;
+    }
+}
+
+} // namespace
+
+Rasterizer::Rasterizer(const PipelineState& state) : state_(state) {}
+
+void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                          const ScreenVertex& flat) {
+    if (!Usable(a) || !Usable(b) || !Usable(c)) return;
+    const double area =
+        (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
+    // On screen (y down) a positive area is clockwise.
+    if (state_.cullMode == D3DCULL_CW && area > 0) return;
+    if (state_.cullMode == D3DCULL_CCW && area < 0) return;
+    if (state_.fillMode == D3DFILL_POINT) {
+        Point(a);
+        Point(b);
+        Point(c);
+        return;
+    }
+    if (state_.fillMode == D3DFILL_WIREFRAME) {
+        Line(a, b, flat);
+        Line(b, c, flat);
+        Line(c, a, flat);
+        return;
+    }
+    const ScreenVertex* v[3] = {&a, &b, &c};
+    if (area < 0) std::swap(v[1], v[2]);
+    SolidTriangle(v, flat);
+}
+
+void Rasterizer::SolidTriangle(const ScreenVertex* v[3], const ScreenVertex& flat) {
+    std::int64_t fx[3], fy[3];
+    double px[3], py[3];
+    for (int i = 0; i < 3; ++i) {
+        fx[i] = static_cast<std::int64_t>(std::floor(double(v[i]->x) * kSubpixels + 0.5));
+        fy[i] = static_cast<std::int64_t>(std::floor(double(v[i]->y) * kSubpixels + 0.5));
+        px[i] = double(fx[i]) / kSubpixels;
+        py[i] = double(fy[i]) / kSubpixels;
+    }
+    const std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+    if (area <= 0) return; // degenerate after snapping
+
+    // Edge i runs from vertex i to vertex i + 1; inside is E >= 0, or E > 0 on edges that
+    // are neither top nor left.
+    struct Edge {
+        std::int64_t dx, dy, ax, ay, threshold;
+    } edges[3];
+    for (int i = 0; i < 3; ++i) {
+        const int j = (i + 1) % 3;
+        Edge& e = edges[i];
+        e.dx = fx[j] - fx[i];
+        e.dy = fy[j] - fy[i];
+        e.ax = fx[i];
+        e.ay = fy[i];
+        const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
+        e.threshold = topLeft ? 0 : 1;
+    }
+
+    PrimitiveSetup setup;
+    const PlaneFitter fit(px, py);
+    setup.z = fit.Fit(v[0]->z, v[1]->z, v[2]->z);
+    setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
+    const double w[3] = {setup.perspective ? double(v[0]->rhw) : 1.0,
+                         setup.perspective ? double(v[1]->rhw) : 1.0,
+                         setup.perspective ? double(v[2]->rhw) : 1.0};
+    setup.rhw = fit.Fit(w[0], w[1], w[2]);
+    if (state_.flatShading || (v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse)) {
+        setup.diffuse = state_.flatShading ? flat.diffuse : v[0]->diffuse;
+    } else {
+        setup.constantDiffuse = false;
+        for (int ch = 0; ch < 4; ++ch) {
+            setup.diffusePlanes[ch] =
+                fit.Fit(Channel(v[0]->diffuse, ch) * w[0], Channel(v[1]->diffuse, ch) * w[1],
+                        Channel(v[2]->diffuse, ch) * w[2]);
+        }
+    }
+    if (state_.flatShading ||
+        (v[0]->specular == v[1]->specular && v[1]->specular == v[2]->specular)) {
+        setup.specular = state_.flatShading ? flat.specular : v[0]->specular;
+    } else {
+        setup.constantSpecular = false;
+        for (int ch = 0; ch < 4; ++ch) {
+            setup.specularPlanes[ch] =
+                fit.Fit(Channel(v[0]->specular, ch) * w[0], Channel(v[1]->specular, ch) * w[1],
+                        Channel(v[2]->specular, ch) * w[2]);
+        }
+    }
+    for (int t = 0; t < kMaxTextureSets; ++t) {
+        for (int k = 0; k < 2; ++k) {
+            setup.tex[t][k] =
+                fit.Fit(v[0]->tex[t][k] * w[0], v[1]->tex[t][k] * w[1], v[2]->tex[t][k] * w[2]);
+        }
+    }
+    const double meanRhw = setup.perspective ? 3.0 / (w[0] + w[1] + w[2]) : 1.0;
+    ChooseFilters(state_, setup, meanRhw);
+    PrepareSpans(state_, setup);
+
+    const std::int64_t yMin = std::min({fy[0], fy[1], fy[2]});
+    const std::int64_t yMax = std::max({fy[0], fy[1], fy[2]});
+    const std::int64_t sub = static_cast<std::int64_t>(kSubpixels);
+    const std::int64_t rowFirst = std::max<std::int64_t>(CeilDiv(yMin, sub), state_.clipY0);
+    const std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(yMax, sub), state_.clipY1 - 1);
+    if (rowFirst > rowLast) return;
+    // Each edge's bound on the columns as the rows go down, stepped without dividing.
+    // E(px) = dx * (cy - ay) - dy * (px - ax) = c - dy * px, with c growing by dx * sub
+    // a row: a left edge (dy < 0) admits px >= ceil((threshold - c) / (-dy * sub)), a
+    // right edge (dy > 0) px <= floor((c - threshold) / (dy * sub)), a flat one all or none.
+    struct EdgeWalk {
+        FloorStepper bound;
+        std::int64_t c, cStep;
+    } walks[3];
+    for (int i = 0; i < 3; ++i) {
+        const Edge& e = edges[i];
+        EdgeWalk& walk = walks[i];
+        walk.c = e.dx * (rowFirst * sub - e.ay) + e.dy * e.ax;
+        walk.cStep = e.dx * sub;
+        if (e.dy < 0) {
+            const std::int64_t m = -e.dy * sub;
+            walk.bound = FloorStepper(e.threshold - walk.c + m - 1, -walk.cStep, m);
+        } else if (e.dy > 0) {
+            walk.bound = FloorStepper(walk.c - e.threshold, walk.cStep, e.dy * sub);
+        }
+    }
+    for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
+        std::int64_t left = state_.clipX0;
+        std::int64_t right = state_.clipX1 - 1;
+        for (int i = 0; i < 3; ++i) {
+            const Edge& e = edges[i];
+            EdgeWalk& walk = walks[i];
+            if (e.dy == 0) {
+                if (walk.c < e.threshold) right = left - 1;
+                walk.c += walk.cStep;
+            } else {
+                if (e.dy < 0) {
+                    left = std::max(left, walk.bound.q);
+                } else {
+                    right = std::min(right, walk.bound.q);
+                }
+                walk.bound.Next();
+            }
+        }
+        if (left <= right) ShadeSpan(state_, setup, int(row), int(left), int(right) + 1);
+    }
+}
+
+namespace {
+
+// The pixel whose centre a point of size 1 at `coordinate` covers: [c - 0.5, c + 0.5).
+std::int64_t PixelOf(double coordinate) {
+    return static_cast<std::int64_t>(std::ceil(coordinate - 0.5));
+}
+
+PrimitiveSetup ConstantSetup(const ScreenVertex& v, const ScreenVertex& flat, bool flatShading) {
+    PrimitiveSetup setup;
+    setup.z = Constant(v.z);
+    setup.rhw = Constant(1.0);
+    setup.diffuse = flatShading ? flat.diffuse : v.diffuse;
+    setup.specular = flatShading ? flat.specular : v.specular;
+    for (int t = 0; t < kMaxTextureSets; ++t) {
+        setup.tex[t][0] = Constant(v.tex[t][0]);
+        setup.tex[t][1] = Constant(v.tex[t][1]);
+    }
+    return setup;
+}
+
+std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, double t) {
+    std::uint32_t out = 0;
+    for (int ch = 0; ch < 4; ++ch) {
+        const double value = Channel(a, ch) + (Channel(b, ch) - Channel(a, ch)) * t;
+        out |= std::uint32_t(std::clamp(std::floor(value + 0.5), 0.0, 255.0)) << (ch * 8);
+    }
+    return out;
+}
+
+} // namespace
+
+void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& flat) {
+    if (!Usable(a) || !Usable(b)) return;
+    const bool xMajor = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
+    const double a0 = xMajor ? a.x : a.y, a1 = xMajor ? b.x : b.y;
+    const std::int64_t first = PixelOf(a0), last = PixelOf(a1);
+    const std::int64_t step = first <= last ? 1 : -1;
+    const std::int64_t end = state_.lastPixel ? last + step : last;
+    for (std::int64_t p = first; p != end; p += step) {
+        const double t = a1 == a0 ? 0.0 : std::clamp((double(p) - a0) / (a1 - a0), 0.0, 1.0);
+        ScreenVertex v = a;
+        v.x = float(a.x + (b.x - a.x) * t);
+        v.y = float(a.y + (b.y - a.y) * t);
+        v.z = float(a.z + (b.z - a.z) * t);
+        v.diffuse = LerpColour(a.diffuse, b.diffuse, t);
+        v.specular = LerpColour(a.specular, b.specular, t);
+        for (int s = 0; s < kMaxTextureSets; ++s) {
+            for (int k = 0; k < 2; ++k)
+                v.tex[s][k] = float(a.tex[s][k] + (b.tex[s][k] - a.tex[s][k]) * t);
+        }
+        const std::int64_t px = xMajor ? p : PixelOf(v.x);
+        const std::int64_t py = xMajor ? PixelOf(v.y) : p;
+        if (px < state_.clipX0 || px >= state_.clipX1 || py < state_.clipY0 ||
+            py >= state_.clipY1) {
+            continue;
+        }
+        PrimitiveSetup setup = ConstantSetup(v, flat, state_.flatShading);
+        PrepareSpans(state_, setup);
+        ShadeSpan(state_, setup, int(py), int(px), int(px) + 1);
+    }
+}
+
+void Rasterizer::Point(const ScreenVertex& a) {
+    if (!Usable(a)) return;
+    const std::int64_t px = PixelOf(a.x), py = PixelOf(a.y);
+    if (px < state_.clipX0 || px >= state_.clipX1 || py < state_.clipY0 || py >= state_.clipY1) {
+        return;
+    }
+    PrimitiveSetup setup = ConstantSetup(a, a, false);
+    PrepareSpans(state_, setup);
+    ShadeSpan(state_, setup, int(py), int(px), int(px) + 1);
+}
+
+} // namespace d3d8_internal

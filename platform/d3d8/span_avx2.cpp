@@ -1,0 +1,194 @@
+// The AVX2 span loops: the SSE2 loops of span_sample.cpp and span_combine.cpp on eight
+// pixels at a time. Unpacking and packing work within 128-bit halves, so the lanes come
+// back in order, and the arithmetic is the same lane for lane.
+
+#include "d3d8/span_avx2.h"
+
+#include <atomic>
+
+#include "d3d8/d3d8_testing.h"
+#include "d3d8/pixel_math.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELKAN_SPAN_AVX2 1
+#endif
+
+namespace d3d8_internal {
+namespace {
+[[maybe_unused]] std::atomic<bool> gWideLoops{true}; // d3d8_testing::SetWideSpanLoops
+} // namespace
+
+#if defined(VELKAN_SPAN_AVX2)
+
+namespace {
+
+using u32 = std::uint32_t;
+
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+#define AVX2_LAMBDA __attribute__((target("avx2")))
+
+// x / 255 rounded per 16-bit lane, as Div255x8.
+AVX2_FUNCTION inline __m256i Div255x16(__m256i x) {
+    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+}
+
+template <int Kind, bool Modulate, bool Padding>
+AVX2_FUNCTION int CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(cb.factor)), zero);
+    const __m256i below = _mm256_set1_epi32(cb.alphaLo - 1);
+    const __m256i above = _mm256_set1_epi32(cb.alphaHi + 1);
+    const __m256i invert = _mm256_set1_epi32(cb.alphaInvert ? -1 : 0);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i max = _mm256_set1_epi16(255);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Eight pixels from i; the last group loads and stores only its first `left` lanes.
+    auto group = [&](int i, int left) AVX2_LAMBDA {
+        const bool tail = left < 8;
+        const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+        const auto* from = reinterpret_cast<const int*>(texels + i);
+        __m256i s = tail ? _mm256_maskload_epi32(from, inTail)
+                         : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (Modulate) {
+            slo = Div255x16(_mm256_mullo_epi16(slo, factors));
+            shi = Div255x16(_mm256_mullo_epi16(shi, factors));
+            s = _mm256_packus_epi16(slo, shi);
+        }
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        __m256i pass = _mm256_and_si256(_mm256_cmpgt_epi32(alpha, below),
+                                        _mm256_cmpgt_epi32(above, alpha));
+        pass = _mm256_xor_si256(pass, invert);
+        if constexpr (Kind != int(BlendKind::Replace)) {
+            pass = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, zero), pass);
+        }
+        if (tail) pass = _mm256_and_si256(pass, inTail);
+        const int passing = _mm256_movemask_epi8(pass);
+        if (passing == 0) return;
+        int* p = reinterpret_cast<int*>(out + std::size_t(i) * 4);
+        const __m256i d = tail ? _mm256_maskload_epi32(p, inTail)
+                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        __m256i r;
+        if constexpr (Kind == int(BlendKind::Replace)) {
+            r = s;
+        } else {
+            const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+            const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+            if constexpr (Kind == int(BlendKind::Normal)) {
+                const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
+                const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
+                const __m256i lo =
+                    Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
+                                               _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
+                const __m256i hi =
+                    Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
+                                               _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
+                r = _mm256_packus_epi16(lo, hi);
+            } else {
+                const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
+                const __m256i hi = Div255x16(_mm256_mullo_epi16(shi, ahi));
+                r = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
+            }
+        }
+        if constexpr (Padding) r = _mm256_or_si256(r, opaque);
+        if (tail) {
+            _mm256_maskstore_epi32(p, pass, r);
+        } else {
+            if (passing != -1) r = _mm256_blendv_epi8(d, r, pass);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
+        }
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        group(i, 8);
+    if (i < n) group(i, n - i);
+    return n;
+}
+
+template <int Kind, bool Padding>
+AVX2_FUNCTION int CombineModulation(const Combiner& cb, const u32* texels, int n,
+                                    std::uint8_t* out) {
+    return cb.modulate ? CombineLoop<Kind, true, Padding>(cb, texels, n, out)
+                       : CombineLoop<Kind, false, Padding>(cb, texels, n, out);
+}
+
+template <bool Padding>
+AVX2_FUNCTION int CombineKind(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
+    switch (BlendKind(cb.kind)) {
+    case BlendKind::Replace:
+        return CombineModulation<int(BlendKind::Replace), Padding>(cb, texels, n, out);
+    case BlendKind::Normal:
+        return CombineModulation<int(BlendKind::Normal), Padding>(cb, texels, n, out);
+    default:
+        return CombineModulation<int(BlendKind::Add), Padding>(cb, texels, n, out);
+    }
+}
+
+} // namespace
+
+bool HasAvx2() {
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has && gWideLoops.load(std::memory_order_relaxed);
+}
+
+AVX2_FUNCTION int FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, int count,
+                                    u32* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i weight = _mm256_set1_epi16(short(w));
+    const __m256i inverse = _mm256_set1_epi16(short(256 - w));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
+        const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), inverse),
+                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), weight));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), inverse),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), weight));
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+    }
+    if (k < count) {
+        // The last columns through masked loads and stores, which touch no other memory.
+        const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k),
+                                                  _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+        const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), inTail);
+        const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + k), inTail);
+        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), inverse),
+                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), weight));
+        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), inverse),
+                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), weight));
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + k), inTail, _mm256_packus_epi16(lo, hi));
+    }
+    return count;
+}
+
+int CombineAvx2(const Combiner& cb, bool padding, const u32* texels, int n, std::uint8_t* out) {
+    return padding ? CombineKind<true>(cb, texels, n, out) : CombineKind<false>(cb, texels, n, out);
+}
+
+#else
+
+bool HasAvx2() {
+    return false;
+}
+int FilterColumnsAvx2(const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
+                      std::uint32_t*) {
+    return 0;
+}
+int CombineAvx2(const Combiner&, bool, const std::uint32_t*, int, std::uint8_t*) {
+    return 0;
+}
+
+#endif
+
+} // namespace d3d8_internal
+
+void d3d8_testing::SetWideSpanLoops(bool enabled) {
+    d3d8_internal::gWideLoops.store(enabled);
+}

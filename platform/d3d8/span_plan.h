@@ -1,0 +1,33 @@
+// What the one-pass path of 2D drawing prepares once per primitive, so that each span
+// only computes where it starts (see span.h).
+#pragma once
+
+#include <cstdint>
+
+#include "d3d8/d3d8.h"
+
+namespace d3d8_internal {
+
+// What the one-pass path does with a row of texels.
+struct Combiner {
+    D3DFORMAT format = D3DFMT_X8R8G8B8; // of the target
+    int kind = 0;                       // BlendKind: Replace, Normal or Add
+    bool modulate = false;              // texel times `factor`, per channel
+    std::uint32_t factor = 0xFFFFFFFFu;
+    // The alpha test as an interval: alpha passes when (lo <= alpha <= hi) != invert.
+    int alphaLo = 0, alphaHi = 255;
+    bool alphaInvert = false;
+};
+
+struct SpanPlan {
+    bool fast = false;   // the primitive's spans take the one-pass path
+    bool linear = false; // bilinear filtering
+    bool steep = false;  // steps above 4096 texels a pixel: always restart per chunk
+    std::int64_t du = 0, dv = 0; // texel steps per pixel along a row, 32.32 fixed point
+    Combiner combiner;
+    std::uint8_t* bits = nullptr; // the target's first row
+    std::size_t pitch = 0;
+    unsigned bytes = 0; // per target pixel
+};
+
+} // namespace d3d8_internal

@@ -1,0 +1,204 @@
+// The one-pass 2D span path against the general pipeline, to the bit, over the shapes and
+// states of 2D drawing: one-to-one sprites at any sub-pixel position and on the texel grid,
+// mirrored, scaled and rotated quads, every address mode, filter and alpha function, tints
+// and the texture factor, each preset blend, 32- and 16-bit targets; with and without the
+// eight-pixel loops.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "device_fixture.h"
+
+namespace {
+
+using d3d8_test::DeviceTest;
+using d3d8_test::TexturedVertex;
+
+constexpr int kWidth = 128;
+constexpr int kHeight = 96;
+
+struct Lcg {
+    std::uint32_t state;
+    explicit Lcg(std::uint32_t seed) : state(seed) {}
+    std::uint32_t Next() { return state = state * 1103515245u + 12345u, state >> 8; }
+    float Unit() { return float(Next() & 0xFFFF) / 65536.0f; }
+    std::uint32_t Below(std::uint32_t n) { return Next() % n; }
+};
+
+struct TextureInfo {
+    IDirect3DTexture8* texture = nullptr;
+    int width = 0, height = 0;
+};
+
+class SpanPathTest : public DeviceTest {
+protected:
+    void SetUp() override {
+        DeviceTest::SetUp();
+        device->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &backBuffer_);
+        backBuffer_->Release(); // the device keeps it; we only need the pointer
+        Lcg rng(777);
+        // Alpha of every kind: 0, 255 and in between, in runs as sprites have them.
+        auto alphaOf = [&](int x, int y) -> std::uint32_t {
+            switch ((x / 3 + y / 2 + rng.Below(2)) % 4) {
+            case 0:
+                return 0;
+            case 1:
+                return 255;
+            default:
+                return rng.Below(256);
+            }
+        };
+        std::vector<std::uint16_t> a1(16 * 16), a4(32 * 16);
+        for (int i = 0; i < 16 * 16; ++i)
+            a1[i] = std::uint16_t((rng.Next() & 0x7FFF) | (alphaOf(i % 16, i / 16) ? 0x8000 : 0));
+        for (int i = 0; i < 32 * 16; ++i)
+            a4[i] = std::uint16_t((rng.Next() & 0x0FFF) | (alphaOf(i % 32, i / 32) >> 4) << 12);
+        std::vector<std::uint32_t> a8(32 * 32), odd(24 * 20);
+        for (int i = 0; i < 32 * 32; ++i)
+            a8[i] = (rng.Next() & 0xFFFFFF) | alphaOf(i % 32, i / 32) << 24;
+        for (int i = 0; i < 24 * 20; ++i)
+            odd[i] = (rng.Next() & 0xFFFFFF) | alphaOf(i % 24, i / 24) << 24;
+        textures_[0] = {MakeTexture(16, 16, D3DFMT_A1R5G5B5, a1), 16, 16};
+        textures_[1] = {MakeTexture(32, 16, D3DFMT_A4R4G4B4, a4), 32, 16};
+        textures_[2] = {MakeTexture(32, 32, D3DFMT_A8R8G8B8, a8), 32, 32};
+        textures_[3] = {MakeTexture(24, 20, D3DFMT_A8R8G8B8, odd), 24, 20}; // not powers of 2
+    }
+    void TearDown() override {
+        device->SetTexture(0, nullptr);
+        for (TextureInfo& info : textures_) {
+            if (info.texture != nullptr) info.texture->Release();
+        }
+        d3d8_testing::SetWideSpanLoops(true);
+        DeviceTest::TearDown();
+    }
+
+    // One random quad with random states. Spans stay below 64 pixels, where both paths
+    // step the texel coordinates from the span's first pixel.
+    void DrawRandomQuad(Lcg& rng) {
+        const TextureInfo& tex = textures_[rng.Below(4)];
+        device->SetTexture(0, tex.texture);
+        static constexpr DWORD kBlends[4][3] = {{FALSE, D3DBLEND_ONE, D3DBLEND_ZERO},
+                                                {TRUE, D3DBLEND_ONE, D3DBLEND_ZERO},
+                                                {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                                {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
+        const DWORD* blend = kBlends[rng.Below(4)];
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend[0]);
+        device->SetRenderState(D3DRS_SRCBLEND, blend[1]);
+        device->SetRenderState(D3DRS_DESTBLEND, blend[2]);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, rng.Below(3) != 0);
+        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NEVER + rng.Below(8));
+        device->SetRenderState(D3DRS_ALPHAREF, rng.Below(3) == 0 ? 1 : rng.Below(256));
+        static constexpr DWORD kFilters[3][2] = {{D3DTEXF_POINT, D3DTEXF_POINT},
+                                                 {D3DTEXF_LINEAR, D3DTEXF_LINEAR},
+                                                 {D3DTEXF_POINT, D3DTEXF_LINEAR}};
+        const DWORD* filter = kFilters[rng.Below(3)];
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter[0]);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, filter[1]);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP + rng.Below(5));
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP + rng.Below(5));
+        device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, rng.Next() << 8 | rng.Below(256));
+        // Texture times diffuse, the texture alone, or texture times the texture factor.
+        const DWORD op = rng.Below(3);
+        const DWORD other = op == 2 ? D3DTA_TFACTOR : D3DTA_DIFFUSE;
+        for (DWORD state : {D3DTSS_COLOROP, D3DTSS_ALPHAOP}) {
+            device->SetTextureStageState(0, state, op == 1 ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE);
+        }
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, other);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, other);
+        device->SetRenderState(D3DRS_TEXTUREFACTOR, rng.Next() << 8 | rng.Below(256));
+        const D3DCOLOR colour = rng.Below(2) ? 0xFFFFFFFF : (rng.Next() << 8 | rng.Below(256));
+
+        // Shapes: 0 one texel a pixel anywhere, 1 on the texel grid, 2 mirrored, 3 scaled,
+        // 4 rotated.
+        const int shape = int(rng.Below(5));
+        float w = 2 + std::floor(rng.Unit() * 58), h = 1 + std::floor(rng.Unit() * 40);
+        float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f, y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
+        if (shape == 1) x = std::floor(x) - 0.5f, y = std::floor(y) - 0.5f;
+        // The texture region in texels: anywhere, also beyond the texture's edges.
+        float su = std::floor(rng.Unit() * 3 * tex.width) - tex.width;
+        float sv = std::floor(rng.Unit() * 3 * tex.height) - tex.height;
+        if (shape == 0) su += rng.Unit(), sv += rng.Unit();
+        float tw = w, th = h;
+        if (shape == 2) tw = -w;
+        if (shape == 3) tw = w * (0.25f + rng.Unit() * 2.5f), th = h * (0.25f + rng.Unit() * 2.5f);
+        float u0 = su / tex.width, u1 = (su + tw) / tex.width;
+        float v0 = sv / tex.height, v1 = (sv + th) / tex.height;
+        TexturedVertex quad[4] = {{x, y, 0, 1, colour, u0, v0},
+                                  {x + w, y, 0, 1, colour, u1, v0},
+                                  {x, y + h, 0, 1, colour, u0, v1},
+                                  {x + w, y + h, 0, 1, colour, u1, v1}};
+        if (shape == 4) {
+            const float angle = rng.Unit() * 6.2832f, c = std::cos(angle), s = std::sin(angle);
+            const float cx = x + w / 2, cy = y + h / 2;
+            for (TexturedVertex& v : quad) {
+                const float dx = v.x - cx, dy = v.y - cy;
+                v.x = cx + dx * c - dy * s;
+                v.y = cy + dx * s + dy * c;
+            }
+        }
+        device->SetVertexShader(d3d8_test::kTexturedFvf);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)),
+                  D3D_OK);
+    }
+
+    // The target's bytes after the same random scene; `general` forces every draw
+    // through the general pipeline (specular adding, with no specular colour, adds nothing).
+    std::vector<std::uint8_t> Render(D3DFORMAT format, bool general, std::uint32_t seed,
+                                     int quads = 150) {
+        IDirect3DSurface8* target = nullptr;
+        EXPECT_EQ(device->CreateRenderTarget(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, TRUE,
+                                             &target),
+                  D3D_OK);
+        device->SetRenderTarget(target, nullptr);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_SPECULARENABLE, general ? TRUE : FALSE);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80406080, 1.0f, 0);
+        Lcg rng(seed);
+        for (int i = 0; i < quads; ++i)
+            DrawRandomQuad(rng);
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const auto* bits = static_cast<const std::uint8_t*>(locked.pBits);
+        std::vector<std::uint8_t> pixels(bits, bits + locked.Pitch * kHeight);
+        target->UnlockRect();
+        device->SetRenderTarget(backBuffer_, nullptr);
+        target->Release();
+        return pixels;
+    }
+
+    TextureInfo textures_[4];
+    IDirect3DSurface8* backBuffer_ = nullptr;
+};
+
+TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
+    for (bool wide : {true, false}) {
+        d3d8_testing::SetWideSpanLoops(wide);
+        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5,
+                                 D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4}) {
+            for (std::uint32_t seed : {1u, 2u, 3u}) {
+                const std::vector<std::uint8_t> fast = Render(format, false, seed);
+                const std::vector<std::uint8_t> general = Render(format, true, seed);
+                ASSERT_EQ(fast.size(), general.size());
+                std::size_t differing = 0, firstDifference = 0;
+                for (std::size_t i = 0; i < fast.size(); ++i) {
+                    if (fast[i] != general[i] && differing++ == 0) firstDifference = i;
+                }
+                EXPECT_EQ(differing, 0u) << "format " << format << " seed " << seed << " wide "
+                                         << wide << " first at byte " << firstDifference;
+                // The scene draws something: not just the background.
+                const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+                std::size_t changed = 0;
+                for (std::size_t i = 0; i < fast.size(); ++i)
+                    changed += fast[i] != background[i];
+                EXPECT_GT(changed, fast.size() / 4) << "format " << format << " seed " << seed;
+            }
+        }
+    }
+}
+
+} // namespace

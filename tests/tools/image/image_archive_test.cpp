@@ -1,0 +1,414 @@
+// The image archive as the game reads it: entry layout, load order, minimum sizes, LZSS
+// packing, the 17-step channel grid, and the transparency the game's draws depend on.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/lzss.h"
+#include "image/canvas.h"
+#include "image/image_build.h"
+#include "image/image_list.h"
+#include "image/qix_writer.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using velkan::image::Canvas;
+
+struct Entry {
+    std::string name;
+    std::uint32_t width = 0, height = 0, type = 0;
+    std::vector<std::uint8_t> stored;
+    std::vector<std::uint8_t> texels; // decoded BGRA
+};
+
+std::uint32_t U32(const std::uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+// Reads the archive from its layout: "QIX\0" + 4 bytes, then 32-byte entry headers (name
+// in 16 bytes, width, height, texel type, stored size) each followed by its data.
+std::vector<Entry> ReadArchive(const std::string& path) {
+    std::vector<Entry> entries;
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return entries;
+    std::vector<std::uint8_t> bytes;
+    std::uint8_t buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
+        bytes.insert(bytes.end(), buffer, buffer + n);
+    }
+    std::fclose(f);
+    if (bytes.size() < 8 || std::memcmp(bytes.data(), "QIX\0", 4) != 0) return entries;
+    size_t at = 8;
+    while (at + 32 <= bytes.size()) {
+        Entry e;
+        const std::uint8_t* h = &bytes[at];
+        e.name.assign(reinterpret_cast<const char*>(h),
+                      strnlen(reinterpret_cast<const char*>(h), 16));
+        e.width = U32(h + 16);
+        e.height = U32(h + 20);
+        e.type = U32(h + 24);
+        const std::uint32_t size = U32(h + 28);
+        at += 32;
+        if (at + size > bytes.size()) break;
+        e.stored.assign(bytes.begin() + at, bytes.begin() + at + size);
+        at += size;
+        entries.push_back(std::move(e));
+    }
+    EXPECT_EQ(at, bytes.size()) << "trailing bytes after the last entry";
+    return entries;
+}
+
+std::vector<std::string> LoadOrder() {
+    std::vector<std::string> keys = {"title", "map"};
+    const int sets[] = {1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 21, 22, 23, 24};
+    for (int n : sets)
+        keys.push_back("map" + std::to_string(n));
+    for (int n : sets)
+        keys.push_back("tate" + std::to_string(n));
+    for (const char* k :
+         {"menu", "menu2", "mission_message", "meter", "item_set", "white_black", "pause"}) {
+        keys.push_back(k);
+    }
+    const char* names[] = {"zaruk",  "melfi",  "tovan",  "gribb",
+                           "pellow", "sanvee", "horvik", "quenby"};
+    for (const char* n : names)
+        keys.push_back(std::string("char_") + n);
+    keys.push_back("shot1");
+    const int sheets[8] = {4, 5, 5, 4, 4, 4, 4, 4};
+    for (int c = 0; c < 8; ++c) {
+        for (int s = 1; s <= sheets[c]; ++s) {
+            keys.push_back("tama_0" + std::to_string(c + 1) + "_" + std::to_string(s));
+        }
+    }
+    keys.push_back("bomb1");
+    keys.push_back("bomb2");
+    for (int id : {1000,  1500,  3000,  3500,  4000,  4500,  5000,  5500,  6000,  6500,
+                   7000,  7500,  8000,  8500,  9000,  9500,  10000, 10500, 11000, 12000,
+                   13000, 14000, 20000, 30000, 31000, 50000, 51000, 52000, 53000, 54000}) {
+        keys.push_back("ene_" + std::to_string(id));
+    }
+    keys.push_back("ene_shade");
+    keys.push_back("tama_ene");
+    for (const char* n : names)
+        keys.push_back(std::string("spl_") + n);
+    for (const char* k : {"st_all", "st_all_m", "ending1", "ending2", "ending3"})
+        keys.push_back(k);
+    return keys;
+}
+
+// The smallest size each drawn key must have for every rectangle the game reads.
+std::map<std::string, std::pair<int, int>> MinimumSizes() {
+    std::map<std::string, std::pair<int, int>> m = {
+        {"title", {845, 752}},       {"menu", {912, 944}},
+        {"menu2", {640, 480}},       {"mission_message", {480, 484}},
+        {"meter", {434, 512}},       {"item_set", {48, 32}},
+        {"white_black", {640, 960}}, {"pause", {256, 256}},
+        {"bomb1", {384, 64}},        {"bomb2", {192, 32}},
+        {"tama_ene", {224, 208}},    {"st_all", {256, 224}},
+        {"st_all_m", {256, 224}},    {"ene_14000", {288, 768}},
+        {"ene_20000", {96, 32}},     {"tama_01_1", {64, 32}},
+        {"tama_01_2", {48, 16}},     {"tama_01_3", {128, 64}},
+        {"tama_01_4", {64, 32}},     {"tama_02_1", {64, 64}},
+        {"tama_02_3", {128, 16}},    {"tama_02_4", {64, 32}},
+        {"tama_02_5", {64, 80}},     {"tama_03_1", {48, 32}},
+        {"tama_03_2", {16, 16}},     {"tama_03_5", {176, 224}},
+        {"tama_04_1", {112, 64}},    {"tama_04_2", {48, 48}},
+        {"tama_04_3", {192, 192}},   {"tama_04_4", {128, 112}},
+        {"tama_05_1", {64, 64}},     {"tama_05_2", {64, 48}},
+        {"tama_05_3", {64, 64}},     {"tama_05_4", {192, 192}},
+        {"tama_06_1", {112, 48}},    {"tama_06_3", {32, 96}},
+        {"tama_06_4", {96, 112}},    {"tama_07_1", {64, 32}},
+        {"tama_07_2", {64, 32}},     {"tama_07_3", {112, 32}},
+        {"tama_07_4", {224, 192}},   {"tama_08_1", {32, 16}},
+        {"tama_08_2", {32, 16}},     {"tama_08_3", {128, 128}},
+    };
+    for (int n : {1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 21, 22, 23, 24}) {
+        m["map" + std::to_string(n)] = {16, 16};
+        m["tate" + std::to_string(n)] = {160, 432};
+    }
+    for (const char* n :
+         {"zaruk", "melfi", "tovan", "gribb", "pellow", "sanvee", "horvik", "quenby"}) {
+        m[std::string("char_") + n] = {120, 256};
+        m[std::string("spl_") + n] = {240, 256};
+    }
+    for (int id : {1000, 4000, 6000, 7000, 9000, 10000, 11000, 12000, 30000, 31000}) {
+        m["ene_" + std::to_string(id)] = {96, 256};
+    }
+    for (int id : {3000, 5000, 8000})
+        m["ene_" + std::to_string(id)] = {192, 256};
+    for (int id : {1500, 4500, 6500, 7500, 9500, 10500, 13000}) {
+        m["ene_" + std::to_string(id)] = {192, 512};
+    }
+    for (int id : {3500, 5500, 8500})
+        m["ene_" + std::to_string(id)] = {384, 512};
+    for (int id : {50000, 51000, 53000, 54000})
+        m["ene_" + std::to_string(id)] = {256, 256};
+    m["ene_shade"] = {256, 256};
+    for (int n = 1; n <= 3; ++n)
+        m["ending" + std::to_string(n)] = {640, 960};
+    return m;
+}
+
+class ImageArchive : public ::testing::Test {
+protected:
+    // Checks the archive the build put into the program folder; without one (a build
+    // that did not make the data) builds its own.
+    static void SetUpTestSuite() {
+        dir_ = new test_support::TempDir();
+        std::string archive;
+#ifdef VELKAN_PROGRAM_FOLDER
+        archive = std::string(VELKAN_PROGRAM_FOLDER) + "/" + velkan::image::kImageArchivePath;
+        if (std::FILE* f = std::fopen(archive.c_str(), "rb")) {
+            std::fclose(f);
+            built_ = true;
+        }
+#endif
+        if (!built_) {
+            std::string error;
+            built_ = velkan::image::BuildImageArchive(dir_->Path(), "", error);
+            error_ = error;
+            archive = dir_->File(velkan::image::kImageArchivePath);
+        }
+        entries_ = new std::vector<Entry>(ReadArchive(archive));
+        for (Entry& e : *entries_) {
+            const size_t size = static_cast<size_t>(e.width) * e.height * 4;
+            if (e.type == velkan::image::kTexelRaw) {
+                e.texels = e.stored;
+            } else if (e.type == velkan::image::kTexelPacked) {
+                e.texels.assign(size, 0);
+                BYTE* out = e.texels.data();
+                if (DecodeLzss(e.stored.data(), static_cast<DWORD>(e.stored.size()), &out,
+                               static_cast<int>(size), nullptr) != 1) {
+                    e.texels.clear();
+                }
+            }
+        }
+    }
+    static void TearDownTestSuite() {
+        delete entries_;
+        delete dir_;
+    }
+    static const Entry* Find(const std::string& name) {
+        for (const Entry& e : *entries_) {
+            if (e.name == name) return &e;
+        }
+        return nullptr;
+    }
+    static std::uint8_t Alpha(const Entry& e, int x, int y) {
+        return e.texels[(static_cast<size_t>(y) * e.width + x) * 4 + 3];
+    }
+
+    static test_support::TempDir* dir_;
+    static bool built_;
+    static std::string error_;
+    static std::vector<Entry>* entries_;
+};
+
+test_support::TempDir* ImageArchive::dir_ = nullptr;
+bool ImageArchive::built_ = false;
+std::string ImageArchive::error_;
+std::vector<Entry>* ImageArchive::entries_ = nullptr;
+
+TEST_F(ImageArchive, HoldsEvery127KeysInLoadOrderAtLeastAtTheirMinimumSizes) {
+    ASSERT_TRUE(built_) << error_;
+    const std::vector<std::string> order = LoadOrder();
+    ASSERT_EQ(order.size(), 127u);
+    ASSERT_EQ(entries_->size(), order.size());
+    const auto minimum = MinimumSizes();
+    for (size_t i = 0; i < order.size(); ++i) {
+        const Entry& e = (*entries_)[i];
+        SCOPED_TRACE(e.name);
+        EXPECT_EQ(e.name, order[i]);
+        EXPECT_LE(e.name.size(), 15u);
+        for (char c : e.name)
+            EXPECT_FALSE(c >= 'A' && c <= 'Z');
+        EXPECT_GT(e.width, 0u);
+        EXPECT_GT(e.height, 0u);
+        EXPECT_TRUE(e.type == velkan::image::kTexelRaw || e.type == velkan::image::kTexelPacked);
+        const size_t size = size_t{e.width} * e.height * 4;
+        if (e.type == velkan::image::kTexelRaw) {
+            EXPECT_EQ(e.stored.size(), size);
+        } else {
+            EXPECT_LT(e.stored.size(), size);
+        }
+        EXPECT_EQ(e.texels.size(), size) << "does not decode";
+        const auto it = minimum.find(e.name);
+        if (it != minimum.end()) {
+            EXPECT_GE(e.width, static_cast<std::uint32_t>(it->second.first));
+            EXPECT_GE(e.height, static_cast<std::uint32_t>(it->second.second));
+        }
+    }
+}
+
+TEST_F(ImageArchive, PackedEntriesDecodeToThePicturesAsDrawn) {
+    ASSERT_TRUE(built_) << error_;
+    const auto specs = velkan::image::GameImages();
+    ASSERT_EQ(specs.size(), entries_->size());
+    int packed = 0;
+    for (size_t i = 0; i < specs.size(); ++i) {
+        const Entry& e = (*entries_)[i];
+        if (e.type != velkan::image::kTexelPacked) continue;
+        ++packed;
+        Canvas canvas(specs[i].width, specs[i].height);
+        specs[i].draw(canvas);
+        EXPECT_TRUE(velkan::image::FinishTexels(canvas, specs[i].dither) == e.texels) << e.name;
+    }
+    EXPECT_GT(packed, 100) << "nearly every picture packs smaller";
+}
+
+TEST_F(ImageArchive, EveryChannelIsOnTheSeventeenStepGrid) {
+    ASSERT_TRUE(built_) << error_;
+    for (const Entry& e : *entries_) {
+        size_t off = 0;
+        for (; off < e.texels.size(); ++off) {
+            if (e.texels[off] % 17 != 0) break;
+        }
+        EXPECT_EQ(off, e.texels.size()) << e.name << " texel byte " << off;
+    }
+}
+
+TEST_F(ImageArchive, TransparencyTheDrawsDependOn) {
+    ASSERT_TRUE(built_) << error_;
+    // Quenby's mirrored slash rows sample half a texel beyond each cell's sides.
+    const Entry* slashes = Find("tama_08_3");
+    ASSERT_NE(slashes, nullptr);
+    for (int top : {32, 96}) {
+        for (int y = top; y < top + 32; ++y) {
+            for (int cell = 0; cell < 4; ++cell) {
+                EXPECT_EQ(Alpha(*slashes, 32 * cell, y), 0) << "row " << y << " cell " << cell;
+                EXPECT_EQ(Alpha(*slashes, 32 * cell + 31, y), 0) << "row " << y << " cell " << cell;
+            }
+        }
+    }
+    // Boss layers rotate freely: nothing outside the inscribed circle.
+    for (const char* key : {"ene_50000", "ene_51000", "ene_53000", "ene_54000", "ene_shade"}) {
+        const Entry* e = Find(key);
+        ASSERT_NE(e, nullptr);
+        for (int y = 0; y < 256; ++y) {
+            for (int x = 0; x < 256; ++x) {
+                const double dx = x + 0.5 - 128;
+                const double dy = y + 0.5 - 128;
+                if (dx * dx + dy * dy > 129.0 * 129.0) {
+                    ASSERT_EQ(Alpha(*e, x, y), 0) << key;
+                }
+            }
+        }
+    }
+    // The equipment grid cursor is hollow where the cell shows through.
+    const Entry* menu = Find("menu");
+    ASSERT_NE(menu, nullptr);
+    for (int y = 624 + 34; y < 624 + 98; ++y) {
+        for (int x = 320 + 33; x < 320 + 81; ++x)
+            ASSERT_EQ(Alpha(*menu, x, y), 0);
+    }
+}
+
+TEST_F(ImageArchive, OpaqueSheetsHaveNoHoles) {
+    ASSERT_TRUE(built_) << error_;
+    struct Area {
+        std::string key;
+        int w, h;
+    };
+    std::vector<Area> areas = {{"title", 640, 720},
+                               {"menu2", 640, 480},
+                               {"white_black", 640, 960},
+                               {"st_all", 256, 224},
+                               {"st_all_m", 256, 224}};
+    for (int n : {1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 21, 22, 23, 24}) {
+        areas.push_back({"map" + std::to_string(n), 256, 256});
+    }
+    for (const char* n :
+         {"zaruk", "melfi", "tovan", "gribb", "pellow", "sanvee", "horvik", "quenby"}) {
+        areas.push_back({std::string("spl_") + n, 240, 256});
+    }
+    for (int n = 1; n <= 3; ++n)
+        areas.push_back({"ending" + std::to_string(n), 640, 960});
+    for (const Area& a : areas) {
+        const Entry* e = Find(a.key);
+        ASSERT_NE(e, nullptr) << a.key;
+        int holes = 0;
+        for (int y = 0; y < a.h; ++y) {
+            for (int x = 0; x < a.w; ++x)
+                holes += Alpha(*e, x, y) != 255;
+        }
+        EXPECT_EQ(holes, 0) << a.key;
+    }
+}
+
+TEST(FinishTexels, QuantisesAndBleedsColourIntoTransparentTexels) {
+    Canvas canvas(4, 2);
+    cairo_t* cr = canvas.Cr();
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_source_rgba(cr, 0x80 / 255.0, 0x20 / 255.0, 0x0A / 255.0, 1);
+    cairo_rectangle(cr, 0, 0, 1, 1);
+    cairo_fill(cr);
+    // A faint texel (alpha 6) rounds to fully transparent.
+    cairo_set_source_rgba(cr, 1, 1, 1, 6 / 255.0);
+    cairo_rectangle(cr, 3, 1, 1, 1);
+    cairo_fill(cr);
+    const std::vector<std::uint8_t> t = velkan::image::FinishTexels(canvas);
+    // Opaque texel: B 0x0A -> 0x11, G 0x20 -> 0x22, R 0x80 -> 0x88.
+    EXPECT_EQ(t[0], 0x11);
+    EXPECT_EQ(t[1], 0x22);
+    EXPECT_EQ(t[2], 0x88);
+    EXPECT_EQ(t[3], 0xFF);
+    for (int i = 1; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(t[i * 4 + 3], 0);
+        EXPECT_EQ(t[i * 4 + 0], 0x11);
+        EXPECT_EQ(t[i * 4 + 1], 0x22);
+        EXPECT_EQ(t[i * 4 + 2], 0x88);
+    }
+}
+
+TEST(QixEntry, PacksOnlyWhenThatIsSmaller) {
+    std::vector<std::uint8_t> flat(64 * 64 * 4, 0x11);
+    const auto packed = velkan::image::MakeQixEntry("flat", 64, 64, flat);
+    EXPECT_EQ(packed.type, velkan::image::kTexelPacked);
+    EXPECT_LT(packed.stored.size(), flat.size());
+
+    std::vector<std::uint8_t> noise(16 * 16 * 4);
+    std::uint32_t x = 12345;
+    for (auto& b : noise) {
+        x = x * 1103515245u + 12345u;
+        b = static_cast<std::uint8_t>(x >> 24);
+    }
+    const auto raw = velkan::image::MakeQixEntry("noise", 16, 16, noise);
+    EXPECT_EQ(raw.type, velkan::image::kTexelRaw);
+    EXPECT_EQ(raw.stored, noise);
+}
+
+TEST(QixWriter, RefusesNamesTheGameCannotFindAndEmptyPictures) {
+    test_support::TempDir dir;
+    const std::vector<std::uint8_t> texel(4, 0);
+    struct Case {
+        std::string name;
+        std::uint32_t w, h;
+        bool ok;
+    };
+    const Case cases[] = {{"mission_message", 1, 1, true},
+                          {"mission_messages", 1, 1, false},
+                          {"Title", 1, 1, false},
+                          {"", 1, 1, false},
+                          {"empty", 0, 1, false}};
+    for (const Case& c : cases) {
+        velkan::image::QixEntry e;
+        e.name = c.name;
+        e.width = c.w;
+        e.height = c.h;
+        e.stored = texel;
+        std::string error;
+        EXPECT_EQ(velkan::image::WriteQix(dir.File("a.qix"), {e}, error), c.ok) << c.name;
+        if (!c.ok) {
+            EXPECT_FALSE(error.empty());
+        }
+    }
+}
+
+} // namespace

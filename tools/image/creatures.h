@@ -1,0 +1,21 @@
+// Non-human creatures for the enemy sheets, drawn in the unit cell of figure.h (24 x 32,
+// standing point (12, 24)). Flyers hover high in the cell over a shadow at the standing
+// point, since the game draws them with no lift.
+#pragma once
+
+#include <cairo.h>
+
+#include "image/draw_kit.h"
+
+namespace velkan::image {
+
+void DrawSlime(cairo_t* cr, Rgb body, int row, int frame, bool inAir);
+void DrawBeast(cairo_t* cr, Rgb body, Rgb tusk, int row, int frame);
+void DrawBat(cairo_t* cr, Rgb body, Rgb wing, int row, int frame);
+void DrawWisp(cairo_t* cr, Rgb glow, int row, int frame);
+void DrawFloatingEye(cairo_t* cr, Rgb body, Rgb iris, int row, int frame);
+void DrawDart(cairo_t* cr, Rgb body, Rgb wing, int row, int frame);
+void DrawTurret(cairo_t* cr, Rgb body, Rgb light, int row, int frame, bool mortar);
+void DrawNest(cairo_t* cr, Rgb body, Rgb glow, int frame);
+
+} // namespace velkan::image

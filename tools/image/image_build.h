@@ -1,0 +1,17 @@
+// Writes the game's image archive <folder>/image/image_p.qix: the 127 pictures the game
+// loads, drawn here by code, in the game's load order, each LZSS-packed when that is
+// smaller. Optionally writes a PNG preview of every picture on a checkerboard.
+#pragma once
+
+#include <string>
+
+namespace velkan::image {
+
+inline constexpr const char* kImageArchivePath = "image/image_p.qix";
+
+// Creates the folders as needed. `sheetFolder` empty: no previews. False with a reason in
+// `error` when a file cannot be written. Draws on all cores.
+bool BuildImageArchive(const std::string& folder, const std::string& sheetFolder,
+                       std::string& error);
+
+} // namespace velkan::image

@@ -1,0 +1,44 @@
+// The hand-set parameters of the 50 stages: ten groups of five (one music track each) with
+// rising map sizes, more waves and enemies, and the enemy kinds each stage introduces.
+#pragma once
+
+#include <array>
+
+#include "tables/game_tables.h"
+
+namespace velkan::tables {
+
+// Set-pieces a stage asks its generator for.
+enum StageFeature : unsigned {
+    kFences = 1u << 0,       // short wall lines across the field
+    kPond = 1u << 1,         // water held by even blockers (flyers cross it)
+    kRocks = 1u << 2,        // cliffs held by odd blockers
+    kBarrels = 1u << 3,      // explosive kind-201 towers, far from the start
+    kHuts = 1u << 4,         // kind-201 huts that release six 5000s
+    kLeadHeavy = 1u << 5,    // the stage's heavy new kind leads the last wave, not before
+    kNestLast = 1u << 6,     // one nest (20000) in the last wave
+    kMiniBossLast = 1u << 7, // a 14000 alone in the last wave
+    kHunterLast = 1u << 8,   // a 31000 in the last wave
+    kPillars = 1u << 9,      // big odd-blocker pillars
+};
+
+struct StagePlan {
+    int number;
+    int tileSet;
+    int width;
+    int height;
+    int waves;                   // wave digits 0 .. waves - 1
+    int enemies;                 // summed over all waves, set-pieces included
+    int towers;                  // tower records, blockers included
+    std::array<int, 2> newKinds; // 0 = none
+    unsigned features;
+    int extraMiniBosses; // 14000s in ordinary waves
+    int extraHunters;    // 31000s in ordinary waves
+};
+
+const std::array<StagePlan, kStageCount>& StagePlans();
+
+// The record count the battle loops visit on the stage (fixed by the game's code).
+int ObjectCountOfStage(int stage);
+
+} // namespace velkan::tables
