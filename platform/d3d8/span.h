@@ -33,8 +33,8 @@ const std::uint32_t* SampleRow(const StageState& st, bool linear, const RowStep&
 void PrepareSpans(const PipelineState& state, PrimitiveSetup& setup);
 Combiner MakeCombiner(const PipelineState& state, std::uint32_t factor);
 
-// Combines n texels into the n target pixels from `out` (the first pixel's bytes).
-void CombineRow(const Combiner& combiner, const std::uint32_t* texels, int n, std::uint8_t* out);
+// The combine loop for the combiner's blend, modulation and target format.
+CombineFunction ChooseCombine(const Combiner& combiner);
 
 // Shades a span by the one-pass path (setup.plan.fast is set).
 void FastSpan(const PipelineState& state, const PrimitiveSetup& s, int y, int x0, int x1);

@@ -4,8 +4,6 @@
 
 #include "d3d8/span_avx2.h"
 
-#include <atomic>
-
 #include "d3d8/d3d8_testing.h"
 #include "d3d8/pixel_math.h"
 
@@ -16,8 +14,19 @@
 
 namespace d3d8_internal {
 namespace {
-[[maybe_unused]] std::atomic<bool> gWideLoops{true}; // d3d8_testing::SetWideSpanLoops
+
+bool ProcessorHasAvx2() {
+#if defined(VELKAN_SPAN_AVX2)
+    __builtin_cpu_init(); // may run before other static constructors
+    return __builtin_cpu_supports("avx2");
+#else
+    return false;
+#endif
+}
+
 } // namespace
+
+bool gWideSpanLoops = ProcessorHasAvx2();
 
 #if defined(VELKAN_SPAN_AVX2)
 
@@ -35,7 +44,7 @@ AVX2_FUNCTION inline __m256i Div255x16(__m256i x) {
 }
 
 template <int Kind, bool Modulate, bool Padding>
-AVX2_FUNCTION int CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
+AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(cb.factor)), zero);
     const __m256i below = _mm256_set1_epi32(cb.alphaLo - 1);
@@ -104,36 +113,26 @@ AVX2_FUNCTION int CombineLoop(const Combiner& cb, const u32* texels, int n, std:
     for (; i + 8 <= n; i += 8)
         group(i, 8);
     if (i < n) group(i, n - i);
-    return n;
 }
 
-template <int Kind, bool Padding>
-AVX2_FUNCTION int CombineModulation(const Combiner& cb, const u32* texels, int n,
-                                    std::uint8_t* out) {
-    return cb.modulate ? CombineLoop<Kind, true, Padding>(cb, texels, n, out)
-                       : CombineLoop<Kind, false, Padding>(cb, texels, n, out);
+template <int Kind, bool Padding> CombineFunction CombineModulation(const Combiner& cb) {
+    return cb.modulate ? CombineLoop<Kind, true, Padding> : CombineLoop<Kind, false, Padding>;
 }
 
-template <bool Padding>
-AVX2_FUNCTION int CombineKind(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
+template <bool Padding> CombineFunction CombineKind(const Combiner& cb) {
     switch (BlendKind(cb.kind)) {
     case BlendKind::Replace:
-        return CombineModulation<int(BlendKind::Replace), Padding>(cb, texels, n, out);
+        return CombineModulation<int(BlendKind::Replace), Padding>(cb);
     case BlendKind::Normal:
-        return CombineModulation<int(BlendKind::Normal), Padding>(cb, texels, n, out);
+        return CombineModulation<int(BlendKind::Normal), Padding>(cb);
     default:
-        return CombineModulation<int(BlendKind::Add), Padding>(cb, texels, n, out);
+        return CombineModulation<int(BlendKind::Add), Padding>(cb);
     }
 }
 
 } // namespace
 
-bool HasAvx2() {
-    static const bool has = __builtin_cpu_supports("avx2");
-    return has && gWideLoops.load(std::memory_order_relaxed);
-}
-
-AVX2_FUNCTION int FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, int count,
+AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, int count,
                                     u32* out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(128);
@@ -165,24 +164,18 @@ AVX2_FUNCTION int FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, in
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
         _mm256_maskstore_epi32(reinterpret_cast<int*>(out + k), inTail, _mm256_packus_epi16(lo, hi));
     }
-    return count;
 }
 
-int CombineAvx2(const Combiner& cb, bool padding, const u32* texels, int n, std::uint8_t* out) {
-    return padding ? CombineKind<true>(cb, texels, n, out) : CombineKind<false>(cb, texels, n, out);
+CombineFunction CombineAvx2(const Combiner& cb, bool padding) {
+    return padding ? CombineKind<true>(cb) : CombineKind<false>(cb);
 }
 
 #else
 
-bool HasAvx2() {
-    return false;
-}
-int FilterColumnsAvx2(const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
-                      std::uint32_t*) {
-    return 0;
-}
-int CombineAvx2(const Combiner&, bool, const std::uint32_t*, int, std::uint8_t*) {
-    return 0;
+void FilterColumnsAvx2(const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
+                       std::uint32_t*) {}
+CombineFunction CombineAvx2(const Combiner&, bool) {
+    return nullptr;
 }
 
 #endif
@@ -190,5 +183,5 @@ int CombineAvx2(const Combiner&, bool, const std::uint32_t*, int, std::uint8_t*)
 } // namespace d3d8_internal
 
 void d3d8_testing::SetWideSpanLoops(bool enabled) {
-    d3d8_internal::gWideLoops.store(enabled);
+    d3d8_internal::gWideSpanLoops = enabled && d3d8_internal::ProcessorHasAvx2();
 }

@@ -1,7 +1,6 @@
 // Eight-pixel forms of the span loops for processors with AVX2, chosen at run time (the
-// build targets baseline x86-64). Each does the whole multiples of eight it can and
-// returns how many it did; the caller's four-pixel and one-pixel loops do the rest.
-// Without AVX2 (or off x86) they do nothing and return 0.
+// build targets baseline x86-64). They handle whole rows, the last pixels through masked
+// loads and stores. Without AVX2 (or off x86) the SSE2 and one-pixel loops serve.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +9,18 @@
 
 namespace d3d8_internal {
 
-bool HasAvx2();
+// Whether the AVX2 loops run: the processor has AVX2 and tests have not switched them off
+// (d3d8_testing::SetWideSpanLoops, which tests call while nothing draws).
+extern bool gWideSpanLoops;
+inline bool HasAvx2() {
+    return gWideSpanLoops;
+}
 
 // Lerp(top[k], bottom[k], w) for k < count.
-int FilterColumnsAvx2(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
-                      int count, std::uint32_t* out);
+void FilterColumnsAvx2(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
+                       int count, std::uint32_t* out);
 
-// CombineRow for A8R8G8B8 (padding false) or X8R8G8B8 (padding true) targets.
-int CombineAvx2(const Combiner& combiner, bool padding, const std::uint32_t* texels, int n,
-                std::uint8_t* out);
+// The combine loop for A8R8G8B8 (padding false) or X8R8G8B8 (padding true) targets.
+CombineFunction CombineAvx2(const Combiner& combiner, bool padding);
 
 } // namespace d3d8_internal

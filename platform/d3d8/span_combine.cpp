@@ -33,7 +33,6 @@ void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out
     if constexpr (C::bytes == 4) {
         // Formats without alpha store their padding byte as ones.
         constexpr bool kPadding = std::is_same_v<C, Codec<D3DFMT_X8R8G8B8>>;
-        if (HasAvx2()) i = CombineAvx2(cb, kPadding, texels, n, out);
         const __m128i zero = _mm_setzero_si128();
         const __m128i factor = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cb.factor)), zero);
         const __m128i factors = _mm_unpacklo_epi64(factor, factor);
@@ -92,15 +91,6 @@ void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out
         CombinePixel<C, Kind, Modulate>(cb, texels[i], out + std::size_t(i) * C::bytes);
 }
 
-template <typename C, BlendKind Kind>
-void CombineKind(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
-    if (cb.modulate) {
-        CombineLoop<C, Kind, true>(cb, texels, n, out);
-    } else {
-        CombineLoop<C, Kind, false>(cb, texels, n, out);
-    }
-}
-
 } // namespace
 
 Combiner MakeCombiner(const PipelineState& state, u32 factor) {
@@ -141,21 +131,29 @@ Combiner MakeCombiner(const PipelineState& state, u32 factor) {
     return cb;
 }
 
-void CombineRow(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
+CombineFunction ChooseCombine(const Combiner& cb) {
+    if (HasAvx2() && (cb.format == D3DFMT_A8R8G8B8 || cb.format == D3DFMT_X8R8G8B8)) {
+        if (CombineFunction wide = CombineAvx2(cb, cb.format == D3DFMT_X8R8G8B8)) return wide;
+    }
+    CombineFunction chosen = nullptr;
     WithCodec(cb.format, [&](auto codec) {
         using C = decltype(codec);
+        const bool m = cb.modulate;
         switch (BlendKind(cb.kind)) {
         case BlendKind::Replace:
-            CombineKind<C, BlendKind::Replace>(cb, texels, n, out);
+            chosen = m ? CombineLoop<C, BlendKind::Replace, true>
+                       : CombineLoop<C, BlendKind::Replace, false>;
             break;
         case BlendKind::Normal:
-            CombineKind<C, BlendKind::Normal>(cb, texels, n, out);
+            chosen = m ? CombineLoop<C, BlendKind::Normal, true>
+                       : CombineLoop<C, BlendKind::Normal, false>;
             break;
         default:
-            CombineKind<C, BlendKind::Add>(cb, texels, n, out);
+            chosen = m ? CombineLoop<C, BlendKind::Add, true> : CombineLoop<C, BlendKind::Add, false>;
             break;
         }
     });
+    return chosen;
 }
 
 } // namespace d3d8_internal

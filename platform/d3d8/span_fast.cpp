@@ -29,6 +29,7 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s) {
                  plan.dv < -kSteepest;
     plan.combiner =
         MakeCombiner(state, state.fastFactorIsDiffuse ? s.diffuse : state.fastConstant);
+    plan.combine = ChooseCombine(plan.combiner);
     Surface& target = *state.target;
     plan.bits = target.Bits();
     plan.pitch = target.Pitch();
@@ -73,7 +74,7 @@ void FastSpan(const PipelineState& state, const PrimitiveSetup& s, int y, int x0
             step.v = ToFixed32(uv[1].At(x, y) * st.height);
         }
         const std::uint32_t* sampled = SampleRow(st, plan.linear, step, n, texels);
-        CombineRow(plan.combiner, sampled, n, row + std::size_t(x) * plan.bytes);
+        plan.combine(plan.combiner, sampled, n, row + std::size_t(x) * plan.bytes);
     }
 }
 

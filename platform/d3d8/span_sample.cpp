@@ -79,17 +79,37 @@ void AffineLoop(const StageState& st, std::int64_t u, std::int64_t du, std::int6
 // The most texel columns a row may reach for the column sampler: two per pixel.
 constexpr int kMaxColumns = 2 * kChunk + 2;
 
-// The texel (tx, ty) through the addressing modes; the border colour outside.
-u32 AddressedTexel(const StageState& st, std::int64_t tx, std::int64_t ty) {
-    const int x = Address(tx, st.width, st.addressU);
+// Texels (c + k, ty) for k < count through the addressing modes, the border colour
+// outside: the columns inside the texture are copied as they are, only the others are
+// addressed one by one.
+void AddressedRow(const StageState& st, std::int64_t ty, std::int64_t c, int count, u32* out) {
     const int y = Address(ty, st.height, st.addressV);
-    return (x < 0 || y < 0) ? st.border : st.texels[std::size_t(y) * st.width + x];
+    if (y < 0) {
+        std::fill(out, out + count, st.border);
+        return;
+    }
+    const u32* row = st.texels + std::size_t(y) * st.width;
+    const std::int64_t insideFirst = std::clamp<std::int64_t>(-c, 0, count);
+    const std::int64_t insideEnd = std::clamp<std::int64_t>(st.width - c, insideFirst, count);
+    auto addressed = [&](std::int64_t k) {
+        const int x = Address(c + k, st.width, st.addressU);
+        return x < 0 ? st.border : row[x];
+    };
+    for (std::int64_t k = 0; k < insideFirst; ++k)
+        out[k] = addressed(k);
+    std::copy(row + c + insideFirst, row + c + insideEnd, out + insideFirst);
+    for (std::int64_t k = insideEnd; k < count; ++k)
+        out[k] = addressed(k);
 }
 
 // Each column's two texels lerped by the row's vertical weight: Lerp(top, bottom, wv)
 // for `count` columns, four at a time.
 void FilterColumns(const u32* top, const u32* bottom, u32 wv, int count, u32* out) {
-    int k = HasAvx2() ? FilterColumnsAvx2(top, bottom, wv, count, out) : 0;
+    if (HasAvx2()) {
+        FilterColumnsAvx2(top, bottom, wv, count, out);
+        return;
+    }
+    int k = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i half = _mm_set1_epi16(128);
@@ -112,6 +132,20 @@ void FilterColumns(const u32* top, const u32* bottom, u32 wv, int count, u32* ou
 
 constexpr std::int64_t kOneTexel = std::int64_t(1) << 32; // a step of one texel a pixel
 
+// Whether pixel i of a row reads texel column c + i, all with one weight when `linear`:
+// steps of one texel a pixel, or so near it that the rounded 16.16 coordinates never
+// drift across the row (positions snapped to 1/256 pixel often make steps a hair off
+// one texel). The 16.16 coordinate less i texels is monotonic in i, so checking the
+// first and last pixels covers the row.
+bool StepsOneTexel(const RowStep& step, int n, bool linear) {
+    const std::int64_t drift = step.du - kOneTexel;
+    if (drift > (1 << 24) || drift < -(1 << 24)) return false;
+    const std::int64_t shift = linear ? 0x8000 : 0;
+    const std::int64_t first = ((step.u + 0x8000) >> 16) - shift;
+    const std::int64_t last = ((step.u + drift * (n - 1) + 0x8000) >> 16) - shift;
+    return (first >> 16) == (last >> 16) && (!linear || WeightOf(first) == WeightOf(last));
+}
+
 // Bilinear sampling of a row with a constant texel row: Bilinear(c00, c01, c10, c11)
 // is Lerp(column(x0), column(x0 + 1), wu) with column(x) = Lerp(c0x, c1x, wv), so each
 // column is filtered once and the pixels only lerp neighbouring columns. Null when the
@@ -124,20 +158,30 @@ const u32* LinearFixedRow(const StageState& st, const RowStep& step, int n, cons
     const std::int64_t fv = reach.vFirst;
     const u32 wv = WeightOf(fv);
     const std::int64_t ty = fv >> 16;
-    // The coordinate relative to column cFirst, moved back half a texel, before the
-    // rounding to 16.16: the column is u >> 32 and the weight from (u >> 16) & 0xFFFF.
-    std::int64_t u = step.u + 0x8000 - (std::int64_t(0x8000) << 16) - (cFirst << 32);
-    const std::int64_t du = step.du;
-    if (reach.inside && du == kOneTexel) {
+    // The two texel rows over the columns from cFirst: the texture's own inside it.
+    u32 topRow[kMaxColumns], bottomRow[kMaxColumns];
+    const u32* top = topRow;
+    const u32* bottom = bottomRow;
+    if (reach.inside) {
+        top = st.texels + std::size_t(ty) * st.width + cFirst;
+        bottom = top + st.width;
+    } else {
+        AddressedRow(st, ty, cFirst, int(count), topRow);
+        if (wv != 0) AddressedRow(st, ty + 1, cFirst, int(count), bottomRow);
+    }
+    if (StepsOneTexel(step, n, true)) {
         // One texel a pixel (1:1 drawing): every pixel has the same weights and the next
         // column pair, starting at column cFirst. Lerp(a, b, 0) is a, so a zero weight
         // (drawing on the texel grid) skips its pass.
-        const u32 wu = WeightOf(u >> 16);
-        const u32* top = st.texels + std::size_t(ty) * st.width + cFirst;
-        const u32* bottom = top + st.width;
+        const u32 wu = WeightOf(((step.u + 0x8000) >> 16) - 0x8000);
         if (wv == 0) {
-            if (wu == 0) return top;
-            FilterColumns(top, top + 1, wu, n, out);
+            if (wu != 0) {
+                FilterColumns(top, top + 1, wu, n, out);
+            } else if (reach.inside) {
+                return st.texels + std::size_t(ty) * st.width + cFirst;
+            } else {
+                std::copy(top, top + n, out);
+            }
         } else if (wu == 0) {
             FilterColumns(top, bottom, wv, n, out);
         } else {
@@ -149,19 +193,15 @@ const u32* LinearFixedRow(const StageState& st, const RowStep& step, int n, cons
     }
     u32 buffer[kMaxColumns];
     const u32* columns = buffer;
-    if (reach.inside) {
-        const u32* top = st.texels + std::size_t(ty) * st.width + cFirst;
-        if (wv == 0) {
-            columns = top; // Lerp(top, bottom, 0) is top
-        } else {
-            FilterColumns(top, top + st.width, wv, int(count), buffer);
-        }
+    if (wv == 0) {
+        columns = top; // Lerp(top, bottom, 0) is top
     } else {
-        for (int k = 0; k < int(count); ++k) {
-            buffer[k] = Lerp(AddressedTexel(st, cFirst + k, ty),
-                             AddressedTexel(st, cFirst + k, ty + 1), wv);
-        }
+        FilterColumns(top, bottom, wv, int(count), buffer);
     }
+    // The coordinate relative to column cFirst, moved back half a texel, before the
+    // rounding to 16.16: the column is u >> 32 and the weight from (u >> 16) & 0xFFFF.
+    std::int64_t u = step.u + 0x8000 - (std::int64_t(0x8000) << 16) - (cFirst << 32);
+    const std::int64_t du = step.du;
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -192,14 +232,23 @@ const u32* LinearFixedRow(const StageState& st, const RowStep& step, int n, cons
     return out;
 }
 
-// Point sampling of a row inside the texture with a constant texel row; at one texel a
-// pixel the texels are the texture's own.
-const u32* PointFixedRow(const StageState& st, const RowStep& step, int n, u32* out) {
-    const u32* row = st.texels + std::size_t((step.v + 0x8000) >> 32) * st.width;
-    std::int64_t u = step.u + 0x8000;
-    if (step.du == kOneTexel) return row + (u >> 32);
-    for (int i = 0; i < n; ++i, u += step.du)
-        out[i] = row[u >> 32];
+// Point sampling of a row with a constant texel row; at one texel a pixel inside the
+// texture the texels are the texture's own. Null when the row needs addressing and does
+// not step one texel a pixel.
+const u32* PointFixedRow(const StageState& st, const RowStep& step, int n, const Reach& reach,
+                         u32* out) {
+    const std::int64_t ty = (step.v + 0x8000) >> 32;
+    const std::int64_t u = step.u + 0x8000;
+    if (!reach.inside) {
+        if (!StepsOneTexel(step, n, false)) return nullptr;
+        AddressedRow(st, ty, u >> 32, n, out);
+        return out;
+    }
+    const u32* row = st.texels + std::size_t(ty) * st.width;
+    if (StepsOneTexel(step, n, false)) return row + (u >> 32);
+    std::int64_t at = u;
+    for (int i = 0; i < n; ++i, at += step.du)
+        out[i] = row[at >> 32];
     return out;
 }
 
@@ -223,11 +272,9 @@ void SampleAffine(const StageState& st, bool linear, const RowStep& step, int n,
 const u32* SampleRow(const StageState& st, bool linear, const RowStep& step, int n, u32* out) {
     const Reach reach = ReachOf(st, linear, step, n);
     if (step.dv == 0) {
-        if (linear) {
-            if (const u32* texels = LinearFixedRow(st, step, n, reach, out)) return texels;
-        } else if (reach.inside) {
-            return PointFixedRow(st, step, n, out);
-        }
+        const u32* texels = linear ? LinearFixedRow(st, step, n, reach, out)
+                                   : PointFixedRow(st, step, n, reach, out);
+        if (texels != nullptr) return texels;
     }
     if (linear) {
         if (reach.inside) {

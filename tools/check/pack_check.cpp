@@ -33,7 +33,9 @@ template <std::size_t N> bool Contains(const std::array<int, N>& list, int value
 std::uint32_t Le32(const std::uint8_t* p) {
     return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t Le16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
+std::uint16_t Le16(const std::uint8_t* p) {
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
 
 bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
     std::ifstream file(path, std::ios::binary | std::ios::ate);
@@ -48,7 +50,9 @@ std::string Size(std::uint32_t w, std::uint32_t h) {
     return std::to_string(w) + " x " + std::to_string(h);
 }
 
-std::string Quoted(const std::string& key) { return "\"" + key + "\""; }
+std::string Quoted(const std::string& key) {
+    return "\"" + key + "\"";
+}
 
 // Raises a rule to hold a rectangle that ends at (right, bottom), noting which draw asked.
 void Need(ImageRule& rule, std::uint32_t right, std::uint32_t bottom, const std::string& why) {
@@ -93,8 +97,8 @@ bool ReadImageArchive(const std::string& path, std::vector<ArchiveImage>& images
         image.type = Le32(h + 24);
         image.storedSize = Le32(h + 28);
         at += 32;
-        const std::string what = path + ": entry " + std::to_string(images.size()) + " " +
-                                 Quoted(image.name);
+        const std::string what =
+            path + ": entry " + std::to_string(images.size()) + " " + Quoted(image.name);
         if (image.name.size() == 16) problems.push_back(what + ": name not terminated in 16 bytes");
         if (bytes.size() - at < image.storedSize) {
             problems.push_back(what + ": " + std::to_string(image.storedSize) +
@@ -125,9 +129,8 @@ bool ReadImageArchive(const std::string& path, std::vector<ArchiveImage>& images
                 }
             } else {
                 if (image.storedSize >= size) {
-                    problems.push_back(what + ": packed into " +
-                                       std::to_string(image.storedSize) + " bytes, no smaller than " +
-                                       std::to_string(size) + " raw");
+                    problems.push_back(what + ": packed into " + std::to_string(image.storedSize) +
+                                       " bytes, no smaller than " + std::to_string(size) + " raw");
                 }
                 image.texels.assign(size, 0);
                 BYTE* out = image.texels.data();
@@ -342,14 +345,14 @@ void CheckImages(const std::vector<ArchiveImage>& images, const std::vector<Imag
             columns.push_back(32 * cell);
             columns.push_back(32 * cell + 31);
         }
-        columns.push_back(image.width - 1);     // left of cell 0, wrapped
-        columns.push_back(128 % image.width);   // right of cell 3
+        columns.push_back(image.width - 1);   // left of cell 0, wrapped
+        columns.push_back(128 % image.width); // right of cell 3
         for (std::uint32_t top : {32u, 96u}) {
             for (std::uint32_t y = top; y < top + 32 && y < image.height; ++y) {
                 for (std::uint32_t x : columns) {
                     if (x < image.width && image.Alpha(x, y) != 0) {
-                        problems.push_back("image \"tama_08_3\": texel " + std::to_string(x) +
-                                           "," + std::to_string(y) +
+                        problems.push_back("image \"tama_08_3\": texel " + std::to_string(x) + "," +
+                                           std::to_string(y) +
                                            " beside a mirrored cell is not transparent");
                         y = top + 32; // one line per row band is enough
                         break;
@@ -395,8 +398,9 @@ bool ReadSoundPack(const std::string& path, std::vector<PackSound>& sounds, Prob
         const std::string what = path + ": entry " + Quoted(sound.name);
         if (sound.name.size() == 32) problems.push_back(what + ": name not terminated in 32 bytes");
         if (bytes.size() - at < sound.dataSize) {
-            problems.push_back(what + ": " + std::to_string(sound.dataSize) + " data bytes but only " +
-                               std::to_string(bytes.size() - at) + " left in the file");
+            problems.push_back(what + ": " + std::to_string(sound.dataSize) +
+                               " data bytes but only " + std::to_string(bytes.size() - at) +
+                               " left in the file");
             break;
         }
         if (sound.bitsPerSample == 16) {
@@ -411,23 +415,23 @@ bool ReadSoundPack(const std::string& path, std::vector<PackSound>& sounds, Prob
 }
 
 std::vector<std::string> GameEffectKeys() {
-    return {"a1_02040",     "a1_02043",     "a1_04071",     "a1_04074",     "a1_04079",
-            "a1_05101",     "a1_08151",     "a1_13227",     "a1_14239",     "a1_14243",
-            "a1_15250",     "a1_16263",     "a1_16267",     "a1_18278",     "a1_19288",
-            "a1_19289",     "a1_20300",     "a5_01013",     "a5_01015",     "a5_02035",
-            "a5_02056",     "a5_03072",     "a5_04110",     "a5_04112",     "a5_04127",
-            "a5_12387",     "a5_13401",     "a5_13410",     "a5_13419",     "a5_14442",
-            "b9_06090",     "battle_fx_10", "battle_fx_12", "battle_fx_17", "battle_fx_21",
-            "battle_fx_30", "battle_fx_31", "battle_fx_33", "battle_fx_39", "battle_fx_8",
+    return {"a1_02040",     "a1_02043",     "a1_04071",     "a1_04074",      "a1_04079",
+            "a1_05101",     "a1_08151",     "a1_13227",     "a1_14239",      "a1_14243",
+            "a1_15250",     "a1_16263",     "a1_16267",     "a1_18278",      "a1_19288",
+            "a1_19289",     "a1_20300",     "a5_01013",     "a5_01015",      "a5_02035",
+            "a5_02056",     "a5_03072",     "a5_04110",     "a5_04112",      "a5_04127",
+            "a5_12387",     "a5_13401",     "a5_13410",     "a5_13419",      "a5_14442",
+            "b9_06090",     "battle_fx_10", "battle_fx_12", "battle_fx_17",  "battle_fx_21",
+            "battle_fx_30", "battle_fx_31", "battle_fx_33", "battle_fx_39",  "battle_fx_8",
             "battle_fx_9",  "bom30",        "a1_12219",     "electronic_27", "hit38_r",
             "hit40_a",      "swing30_a",    "b9_05076",     "b9_08119"};
 }
 
 std::vector<TrackRule> GameTrackRules() {
-    return {{"01", 11.681f, 46.523f},  {"02", 14.667f, 43.955f},   {"03", 28.809f, 82.832f},
-            {"04", 38.161f, 94.548f},  {"05", 33.757f, 89.825f},   {"06", 11.413f, 79.087f},
-            {"07", 20.375f, 76.761f},  {"08", 33.190f, 115.471f},  {"09", 127.731f, 241.262f},
-            {"10", 26.887f, 105.849f}, {"11", 59.724f, 144.844f},  {"12", 17.207f, 131.408f},
+    return {{"01", 11.681f, 46.523f},  {"02", 14.667f, 43.955f},  {"03", 28.809f, 82.832f},
+            {"04", 38.161f, 94.548f},  {"05", 33.757f, 89.825f},  {"06", 11.413f, 79.087f},
+            {"07", 20.375f, 76.761f},  {"08", 33.190f, 115.471f}, {"09", 127.731f, 241.262f},
+            {"10", 26.887f, 105.849f}, {"11", 59.724f, 144.844f}, {"12", 17.207f, 131.408f},
             {"13", 34.146f, 90.879f},  {"14", 55.453f, 149.089f}};
 }
 
@@ -536,8 +540,8 @@ void CheckMusic(const std::vector<PackSound>& sounds, const std::vector<TrackRul
         const std::uint32_t tail = 2 * s.samplesPerSecond; // the seek back comes late
         if (s.Frames() < end + tail) {
             problems.push_back(what + ": " + std::to_string(s.Seconds()) +
-                               " s, not 2 s past its loop end at " +
-                               std::to_string(track.loopEnd) + " s");
+                               " s, not 2 s past its loop end at " + std::to_string(track.loopEnd) +
+                               " s");
             continue;
         }
         // After the loop end the music must go on as it went on after the loop start.
@@ -559,7 +563,8 @@ void CheckMusic(const std::vector<PackSound>& sounds, const std::vector<TrackRul
         int peak = 0;
         for (std::int16_t v : s.samples)
             peak = std::max(peak, std::abs(static_cast<int>(v)));
-        if (peak < 1024) problems.push_back(what + ": nearly silent (peak " + std::to_string(peak) + ")");
+        if (peak < 1024)
+            problems.push_back(what + ": nearly silent (peak " + std::to_string(peak) + ")");
     }
 }
 

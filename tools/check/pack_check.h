@@ -27,9 +27,9 @@ struct ArchiveImage {
     std::string name;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-    std::uint32_t type = 0;        // 1 raw, 5 LZSS-packed (four 8-bit channels B, G, R, A)
-    std::uint32_t storedSize = 0;  // bytes after the entry header
-    bool decoded = false;          // texels hold exactly width x height x 4 bytes
+    std::uint32_t type = 0;       // 1 raw, 5 LZSS-packed (four 8-bit channels B, G, R, A)
+    std::uint32_t storedSize = 0; // bytes after the entry header
+    bool decoded = false;         // texels hold exactly width x height x 4 bytes
     std::vector<std::uint8_t> texels;
 
     std::uint8_t Alpha(std::uint32_t x, std::uint32_t y) const {
@@ -99,8 +99,8 @@ struct TrackRule {
     float loopEnd = 0;
 };
 
-std::vector<std::string> GameEffectKeys();  // the 49 effects
-std::vector<TrackRule> GameTrackRules();    // the 14 tracks and their loop points
+std::vector<std::string> GameEffectKeys(); // the 49 effects
+std::vector<TrackRule> GameTrackRules();   // the 14 tracks and their loop points
 
 // The frame the engine seeks to or stops at: frames per second (average bytes per second /
 // block align) times the seconds in single precision, truncated.

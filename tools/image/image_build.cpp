@@ -31,7 +31,7 @@ bool BuildImageArchive(const std::string& folder, const std::string& sheetFolder
         }
     }
 
-    const std::vector<ImageSpec> images = GameImages();
+    const std::vector<ImageRecipe> images = GameImages();
     std::vector<QixEntry> entries(images.size());
     std::vector<std::string> failures(images.size());
     std::atomic<size_t> next{0};
@@ -45,17 +45,17 @@ bool BuildImageArchive(const std::string& folder, const std::string& sheetFolder
     auto work = [&] {
         for (size_t n = next++; n < order.size(); n = next++) {
             const size_t i = order[n];
-            const ImageSpec& spec = images[i];
-            Canvas canvas(spec.width, spec.height);
-            spec.draw(canvas);
-            const std::vector<std::uint8_t> texels = FinishTexels(canvas, spec.dither);
+            const ImageRecipe& recipe = images[i];
+            Canvas canvas(recipe.width, recipe.height);
+            recipe.draw(canvas);
+            const std::vector<std::uint8_t> texels = FinishTexels(canvas, recipe.dither);
             if (!sheetFolder.empty()) {
-                const std::string png = (fs::path(sheetFolder) / (spec.key + ".png")).string();
-                if (!WriteContactSheet(png, texels, spec.width, spec.height)) {
+                const std::string png = (fs::path(sheetFolder) / (recipe.key + ".png")).string();
+                if (!WriteContactSheet(png, texels, recipe.width, recipe.height)) {
                     failures[i] = "cannot write " + png;
                 }
             }
-            entries[i] = MakeQixEntry(spec.key, spec.width, spec.height, texels);
+            entries[i] = MakeQixEntry(recipe.key, recipe.width, recipe.height, texels);
         }
     };
     const unsigned cores = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));

@@ -35,14 +35,14 @@ constexpr EnemySize kEnemies[] = {
     {13000, 256, 512}, {14000, 512, 1024}, {20000, 128, 32},  {30000, 128, 256}, {31000, 128, 256},
 };
 
-ImageSpec Placeholder(std::string key) {
+ImageRecipe Placeholder(std::string key) {
     return {std::move(key), 16, 16, DrawPlaceholder};
 }
 
 } // namespace
 
-std::vector<ImageSpec> GameImages() {
-    std::vector<ImageSpec> list;
+std::vector<ImageRecipe> GameImages() {
+    std::vector<ImageRecipe> list;
     list.push_back({"title", 1024, 1024, DrawTitleSheet, true});
     list.push_back(Placeholder("map"));
     for (int n : kTileSets) {

@@ -9,7 +9,7 @@
 
 namespace velkan::image {
 
-struct ImageSpec {
+struct ImageRecipe {
     std::string key;
     int width = 0;
     int height = 0;
@@ -17,6 +17,6 @@ struct ImageSpec {
     bool dither = false; // full-screen pictures with wide gradients
 };
 
-std::vector<ImageSpec> GameImages();
+std::vector<ImageRecipe> GameImages();
 
 } // namespace velkan::image

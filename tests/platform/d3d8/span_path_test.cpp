@@ -114,18 +114,19 @@ protected:
         const D3DCOLOR colour = rng.Below(2) ? 0xFFFFFFFF : (rng.Next() << 8 | rng.Below(256));
 
         // Shapes: 0 one texel a pixel anywhere, 1 on the texel grid, 2 mirrored, 3 scaled,
-        // 4 rotated.
-        const int shape = int(rng.Below(5));
+        // 4 rotated, 5 a hair off one texel a pixel (the weights drift along a row).
+        const int shape = int(rng.Below(6));
         float w = 2 + std::floor(rng.Unit() * 58), h = 1 + std::floor(rng.Unit() * 40);
         float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f, y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
         if (shape == 1) x = std::floor(x) - 0.5f, y = std::floor(y) - 0.5f;
         // The texture region in texels: anywhere, also beyond the texture's edges.
         float su = std::floor(rng.Unit() * 3 * tex.width) - tex.width;
         float sv = std::floor(rng.Unit() * 3 * tex.height) - tex.height;
-        if (shape == 0) su += rng.Unit(), sv += rng.Unit();
+        if (shape == 0 || shape == 5) su += rng.Unit(), sv += rng.Unit();
         float tw = w, th = h;
         if (shape == 2) tw = -w;
         if (shape == 3) tw = w * (0.25f + rng.Unit() * 2.5f), th = h * (0.25f + rng.Unit() * 2.5f);
+        if (shape == 5) tw = w * (1 + (rng.Unit() - 0.5f) * 0.004f);
         float u0 = su / tex.width, u1 = (su + tw) / tex.width;
         float v0 = sv / tex.height, v1 = (sv + th) / tex.height;
         TexturedVertex quad[4] = {{x, y, 0, 1, colour, u0, v0},

@@ -50,7 +50,8 @@ void PutName(std::vector<std::uint8_t>& out, const std::string& name, std::size_
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // ---- Images ----------------------------------------------------------------------------
@@ -107,8 +108,8 @@ const std::vector<ImageRule> kTwoRules = {{"title", 8, 4}, {"menu", 2, 2}};
 
 TEST(PackCheckImages, SoundArchiveDecodesWithTheEngineAndPasses) {
     std::vector<ArchiveImage> images;
-    const Problems problems =
-        ReadAndCheck(Archive({Flat("title", 16, 8), Flat("menu", 2, 2, false)}), kTwoRules, &images);
+    const Problems problems = ReadAndCheck(
+        Archive({Flat("title", 16, 8), Flat("menu", 2, 2, false)}), kTwoRules, &images);
     EXPECT_TRUE(problems.empty()) << Joined(problems);
     ASSERT_EQ(images.size(), 2u);
     EXPECT_TRUE(images[0].decoded);
@@ -123,21 +124,34 @@ TEST(PackCheckImages, EachFaultIsReported) {
     } cases[] = {
         {"\"menu\": missing", [] { return Archive({Flat("title", 8, 4)}); }},
         {"where the load order has \"title\"",
-         [] { return Archive({Flat("menu", 2, 2), Flat("title", 8, 4)}); }},
+         [] {
+             return Archive({Flat("menu", 2, 2), Flat("title", 8, 4)});
+         }},
         {"stored twice",
-         [] { return Archive({Flat("title", 8, 4), Flat("menu", 2, 2), Flat("menu", 4, 4)}); }},
+         [] {
+             return Archive({Flat("title", 8, 4), Flat("menu", 2, 2), Flat("menu", 4, 4)});
+         }},
         {"no picture of the game",
-         [] { return Archive({Flat("title", 8, 4), Flat("menu", 2, 2), Flat("extra", 1, 1)}); }},
+         [] {
+             return Archive({Flat("title", 8, 4), Flat("menu", 2, 2), Flat("extra", 1, 1)});
+         }},
         {"capital letters",
-         [] { return Archive({Flat("title", 8, 4), Flat("menu", 2, 2), Flat("Menu", 2, 2)}); }},
+         [] {
+             return Archive({Flat("title", 8, 4), Flat("menu", 2, 2), Flat("Menu", 2, 2)});
+         }},
         {"\"title\": 7 x 4, smaller than the 8 x 4",
-         [] { return Archive({Flat("title", 7, 4), Flat("menu", 2, 2)}); }},
+         [] {
+             return Archive({Flat("title", 7, 4), Flat("menu", 2, 2)});
+         }},
         {"not terminated in 16 bytes",
          [] {
-             return Archive({Flat("title", 8, 4), Flat("menu", 2, 2),
-                             Flat("abcdefghijklmnop", 1, 1)});
+             return Archive(
+                 {Flat("title", 8, 4), Flat("menu", 2, 2), Flat("abcdefghijklmnop", 1, 1)});
          }},
-        {"size 0 x 2", [] { return Archive({Flat("title", 8, 4), Flat("menu", 0, 2)}); }},
+        {"size 0 x 2",
+         [] {
+             return Archive({Flat("title", 8, 4), Flat("menu", 0, 2)});
+         }},
         {"texel type 3",
          [] {
              Picture p = Flat("menu", 2, 2, false);
@@ -212,14 +226,14 @@ TEST(PackCheckImages, StagesRaiseTheSheetsTheirTilesAndTowersNeed) {
     stage.number = 1;
     stage.tileSet = 2;
     stage.Resize(4, 2);
-    stage.Tile(0, 0) = 305; // column 5, row 3
-    stage.Tower(0, 0) = 2216;    // sheet 2, tower row at y 96, column 15
-    stage.Tower(1, 0) = 201;     // sheet 0 is drawn from "tate1"
-    stage.Tower(2, 0) = 2201;    // the building of sheet 2 leaves its ruin at x 96-160
-    stage.Tower(3, 0) = 24717;   // a wall block on sheet 24, column 16
-    stage.Tower(0, 1) = 1200;    // kind 200 has no cell
-    stage.Tower(1, 1) = 5301;    // sheet 5 is never drawn
-    stage.Tower(2, 1) = 25;      // a blocker: invisible
+    stage.Tile(0, 0) = 305;    // column 5, row 3
+    stage.Tower(0, 0) = 2216;  // sheet 2, tower row at y 96, column 15
+    stage.Tower(1, 0) = 201;   // sheet 0 is drawn from "tate1"
+    stage.Tower(2, 0) = 2201;  // the building of sheet 2 leaves its ruin at x 96-160
+    stage.Tower(3, 0) = 24717; // a wall block on sheet 24, column 16
+    stage.Tower(0, 1) = 1200;  // kind 200 has no cell
+    stage.Tower(1, 1) = 5301;  // sheet 5 is never drawn
+    stage.Tower(2, 1) = 25;    // a blocker: invisible
     std::string error;
     ASSERT_TRUE(tables::WriteStage(dir.Path(), stage, error)) << error;
 
@@ -288,7 +302,8 @@ struct Sound {
 std::vector<std::uint8_t> Pack(const std::vector<Sound>& sounds) {
     std::vector<std::uint8_t> bytes = {'Q', 'W', 'X', 0};
     for (const Sound& s : sounds) {
-        const std::uint16_t align = s.blockAlign ? s.blockAlign : static_cast<std::uint16_t>(s.channels * 2);
+        const std::uint16_t align =
+            s.blockAlign ? s.blockAlign : static_cast<std::uint16_t>(s.channels * 2);
         PutName(bytes, s.name, 32);
         Put32(bytes, static_cast<std::uint32_t>(s.samples.size() * 2));
         Put16(bytes, 1);
@@ -325,7 +340,8 @@ Problems CheckPack(const std::vector<std::uint8_t>& bytes,
 TEST(PackCheckSounds, EffectsAtLeast150MsThatStartAtOnce) {
     const std::vector<std::string> keys = {"a1_02040", "bom30"};
     auto check = [&](const std::vector<PackSound>& s, Problems& p) { CheckEffects(s, keys, p); };
-    const Problems clean = CheckPack(Pack({{"a1_02040", Tone(150.03)}, {"bom30", Tone(400, 20)}}), check);
+    const Problems clean =
+        CheckPack(Pack({{"a1_02040", Tone(150.03)}, {"bom30", Tone(400, 20)}}), check);
     EXPECT_TRUE(clean.empty()) << Joined(clean);
 
     struct Case {
@@ -340,7 +356,8 @@ TEST(PackCheckSounds, EffectsAtLeast150MsThatStartAtOnce) {
         {"stored twice", {{"a1_02040", Tone(200)}, {"bom30", Tone(200)}, {"bom30", Tone(9)}}},
         {"not 16-bit", {{"a1_02040", Tone(200), 1, 22050, 8}, {"bom30", Tone(200)}}},
         {"not 22050 or 44100", {{"a1_02040", Tone(200), 1, 11025}, {"bom30", Tone(200)}}},
-        {"disagree with the format", {{"a1_02040", Tone(200), 1, 22050, 16, 4}, {"bom30", Tone(200)}}},
+        {"disagree with the format",
+         {{"a1_02040", Tone(200), 1, 22050, 16, 4}, {"bom30", Tone(200)}}},
         {"not whole frames", {{"a1_02040", Tone(200.05), 2}, {"bom30", Tone(200)}}},
     };
     for (const Case& c : cases) {
@@ -348,10 +365,10 @@ TEST(PackCheckSounds, EffectsAtLeast150MsThatStartAtOnce) {
         EXPECT_TRUE(Mentions(problems, c.fault)) << c.fault << "\n" << Joined(problems);
     }
     // The first entry of a name is the one the game plays.
-    EXPECT_FALSE(Mentions(CheckPack(Pack({{"a1_02040", Tone(200)}, {"bom30", Tone(200)},
-                                          {"a1_02040", Tone(10)}}),
-                                    check),
-                          "below the 150 ms buffer"));
+    EXPECT_FALSE(Mentions(
+        CheckPack(Pack({{"a1_02040", Tone(200)}, {"bom30", Tone(200)}, {"a1_02040", Tone(10)}}),
+                  check),
+        "below the 150 ms buffer"));
 }
 
 TEST(PackCheckSounds, BrokenPacksAreReported) {
@@ -401,8 +418,8 @@ TEST(PackCheckSounds, TracksRunOnPastTheLoopEndAsPastTheLoopStart) {
     for (auto& v : quiet.samples)
         v = static_cast<std::int16_t>(v / 64);
     EXPECT_TRUE(Mentions(CheckPack(Pack({quiet}), check), "nearly silent"));
-    EXPECT_TRUE(Mentions(CheckPack(Pack({Track("02", 0.5f, 1.25f, 3.3)}), check),
-                         "\"01\": missing"));
+    EXPECT_TRUE(
+        Mentions(CheckPack(Pack({Track("02", 0.5f, 1.25f, 3.3)}), check), "\"01\": missing"));
 }
 
 TEST(PackCheckSounds, LoopFramesTruncateTheSingleProductLikeTheEngine) {

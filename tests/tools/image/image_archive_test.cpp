@@ -248,16 +248,16 @@ TEST_F(ImageArchive, HoldsEvery127KeysInLoadOrderAtLeastAtTheirMinimumSizes) {
 
 TEST_F(ImageArchive, PackedEntriesDecodeToThePicturesAsDrawn) {
     ASSERT_TRUE(built_) << error_;
-    const auto specs = velkan::image::GameImages();
-    ASSERT_EQ(specs.size(), entries_->size());
+    const auto recipes = velkan::image::GameImages();
+    ASSERT_EQ(recipes.size(), entries_->size());
     int packed = 0;
-    for (size_t i = 0; i < specs.size(); ++i) {
+    for (size_t i = 0; i < recipes.size(); ++i) {
         const Entry& e = (*entries_)[i];
         if (e.type != velkan::image::kTexelPacked) continue;
         ++packed;
-        Canvas canvas(specs[i].width, specs[i].height);
-        specs[i].draw(canvas);
-        EXPECT_TRUE(velkan::image::FinishTexels(canvas, specs[i].dither) == e.texels) << e.name;
+        Canvas canvas(recipes[i].width, recipes[i].height);
+        recipes[i].draw(canvas);
+        EXPECT_TRUE(velkan::image::FinishTexels(canvas, recipes[i].dither) == e.texels) << e.name;
     }
     EXPECT_GT(packed, 100) << "nearly every picture packs smaller";
 }
