@@ -18,10 +18,6 @@ static_assert(offsetof(JoystickState, slider) == offsetof(DIJOYSTATE, rglSlider)
 static_assert(offsetof(JoystickState, pov) == offsetof(DIJOYSTATE, rgdwPOV));
 static_assert(offsetof(JoystickState, button) == offsetof(DIJOYSTATE, rgbButtons));
 
-constexpr bool Failed(HRESULT result) {
-    return result < 0;
-}
-
 struct ControllerRecord {
     IDirectInputDevice8A* device;
     JoystickState state;
@@ -126,18 +122,18 @@ void ReleaseDevice(IDirectInputDevice8A*& device) {
 
 void InitializeKeyboard() {
     IDirectInputDevice8A*& keyboard = g_input.keyboard;
-    if (Failed(g_input.directInput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr))) {
+    if (FAILED(g_input.directInput->CreateDevice(GUID_SysKeyboard, &keyboard, nullptr))) {
         keyboard = nullptr;
         Log("      エラー : キーボードデバイスの生成に失敗\n");
         return;
     }
     // A keyboard whose set-up fails is given up: reads of it would only fail.
-    if (Failed(keyboard->SetDataFormat(&g_keyboardFormat))) {
+    if (FAILED(keyboard->SetDataFormat(&g_keyboardFormat))) {
         Log("      エラー : データフォーマットの設定に失敗\n");
         ReleaseDevice(keyboard);
         return;
     }
-    if (Failed(keyboard->SetCooperativeLevel(GetWindowHandle(),
+    if (FAILED(keyboard->SetCooperativeLevel(GetWindowHandle(),
                                              DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) {
         Log("      エラー : 協調レベルの設定に失敗\n");
         ReleaseDevice(keyboard);
@@ -146,14 +142,14 @@ void InitializeKeyboard() {
     DIPROPDWORD bufferSize = {};
     bufferSize.diph = {sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE};
     bufferSize.dwData = kKeyEventBufferSize;
-    if (Failed(keyboard->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph))) {
+    if (FAILED(keyboard->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph))) {
         Log("      エラー : プロパティの設定に失敗\n");
         ReleaseDevice(keyboard);
         return;
     }
     DIDEVCAPS caps = {};
     caps.dwSize = sizeof caps;
-    if (!Failed(keyboard->GetCapabilities(&caps))) {
+    if (!FAILED(keyboard->GetCapabilities(&caps))) {
         Log("      %dキー\n", static_cast<int>(caps.dwButtons));
     }
     // Without the foreground this fails; the first poll acquires it then.
@@ -165,7 +161,7 @@ BOOL CreateControllerCallback(const DIDEVICEINSTANCEA* instance, LPVOID) {
         return DIENUM_STOP;
     }
     ControllerRecord& record = g_input.controllers[g_input.joystickCount];
-    if (Failed(
+    if (FAILED(
             g_input.directInput->CreateDevice(instance->guidInstance, &record.device, nullptr))) {
         record.device = nullptr;
         Log("        エラー : デバイスの生成に失敗\n");
@@ -206,7 +202,7 @@ BOOL AxisCallback(const DIDEVICEOBJECTINSTANCEA* object, LPVOID context) {
     auto* step = static_cast<AxisStep*>(context);
     DIPROPRANGE range = {};
     range.diph = {sizeof(DIPROPRANGE), sizeof(DIPROPHEADER), object->dwType, DIPH_BYID};
-    if (Failed(step->record->device->GetProperty(DIPROP_RANGE, &range.diph))) {
+    if (FAILED(step->record->device->GetProperty(DIPROP_RANGE, &range.diph))) {
         Log("軸データ取得に失敗\n");
         step->failed = true;
         return DIENUM_STOP;
@@ -232,12 +228,12 @@ BOOL AxisCallback(const DIDEVICEOBJECTINSTANCEA* object, LPVOID context) {
 void SetUpController(int index) {
     ControllerRecord& record = g_input.controllers[index];
     IDirectInputDevice8A* device = record.device;
-    if (Failed(device->SetDataFormat(&g_joystickFormat))) {
+    if (FAILED(device->SetDataFormat(&g_joystickFormat))) {
         Log("   エラー : データフォーマットの設定に失敗\n");
         ReleaseDevice(record.device);
         return;
     }
-    if (Failed(
+    if (FAILED(
             device->SetCooperativeLevel(GetWindowHandle(), DISCL_EXCLUSIVE | DISCL_FOREGROUND))) {
         Log("   エラー : 協調レベルの設定に失敗\n");
         ReleaseDevice(record.device);
@@ -245,7 +241,7 @@ void SetUpController(int index) {
     }
     DIDEVICEINSTANCEA info = {};
     info.dwSize = sizeof info;
-    if (Failed(device->GetDeviceInfo(&info))) {
+    if (FAILED(device->GetDeviceInfo(&info))) {
         Log("   エラー : デバイス情報の取得に失敗\n");
         ReleaseDevice(record.device);
         return;
@@ -254,7 +250,7 @@ void SetUpController(int index) {
     Log("  ■ Joystick Device [%d] : %s\n", index, info.tszProductName);
     DIDEVCAPS caps = {};
     caps.dwSize = sizeof caps;
-    if (Failed(device->GetCapabilities(&caps))) {
+    if (FAILED(device->GetCapabilities(&caps))) {
         Log("   エラー : デバイス能力の取得に失敗\n");
         ReleaseDevice(record.device);
         return;
@@ -267,7 +263,7 @@ void SetUpController(int index) {
     Log("        Polling         [%s]\n", YesNo(record.polling));
 
     AxisStep step = {&record, false};
-    if (Failed(device->EnumObjects(AxisCallback, &step, DIDFT_AXIS))) {
+    if (FAILED(device->EnumObjects(AxisCallback, &step, DIDFT_AXIS))) {
         Log("   ERROR EnumObjects Azis\n");
         ReleaseDevice(record.device);
         return;
@@ -286,7 +282,7 @@ void InitializeControllers() {
     if (g_input.joystickLimit == 0) {
         return;
     }
-    if (Failed(g_input.directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, CreateControllerCallback,
+    if (FAILED(g_input.directInput->EnumDevices(DI8DEVCLASS_GAMECTRL, CreateControllerCallback,
                                                 nullptr, DIEDFL_ATTACHEDONLY))) {
         for (ControllerRecord& record : g_input.controllers) {
             ReleaseDevice(record.device);
@@ -309,7 +305,7 @@ void PollController(ControllerRecord& record) {
         device->Poll();
     }
     JoystickState& state = record.state;
-    if (Failed(device->GetDeviceState(sizeof state, &state))) {
+    if (FAILED(device->GetDeviceState(sizeof state, &state))) {
         device->Acquire();
         state = {};
         return;
@@ -330,7 +326,7 @@ void PollKeyboard() {
         g_input.keys = {};
         return;
     }
-    if (Failed(keyboard->GetDeviceState(kKeyTableSize, g_input.keys.data()))) {
+    if (FAILED(keyboard->GetDeviceState(kKeyTableSize, g_input.keys.data()))) {
         keyboard->Acquire();
         g_input.keys = {};
         return;
@@ -348,7 +344,7 @@ void PollKeyEvents() {
         return;
     }
     DWORD count = kKeyEventBufferSize;
-    if (Failed(keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), g_input.events.data(), &count,
+    if (FAILED(keyboard->GetDeviceData(sizeof(DIDEVICEOBJECTDATA), g_input.events.data(), &count,
                                        0))) {
         keyboard->Acquire();
         return;
@@ -386,7 +382,7 @@ int InitializeDirectInput(HINSTANCE instance) {
     g_input = {};
 
     void* object = nullptr;
-    if (Failed(CoCreateInstance(CLSID_DirectInput8, nullptr, CLSCTX_ALL, IID_IDirectInput8A,
+    if (FAILED(CoCreateInstance(CLSID_DirectInput8, nullptr, CLSCTX_ALL, IID_IDirectInput8A,
                                 &object)) ||
         object == nullptr) {
         Log("  エラー : DirectInputオブジェクトの生成に失敗\n");
@@ -396,7 +392,7 @@ int InitializeDirectInput(HINSTANCE instance) {
         return 0;
     }
     g_input.directInput = static_cast<IDirectInput8A*>(object);
-    if (Failed(g_input.directInput->Initialize(instance, DIRECTINPUT_VERSION))) {
+    if (FAILED(g_input.directInput->Initialize(instance, DIRECTINPUT_VERSION))) {
         Log("  エラー : DirectInputオブジェクトの初期化に失敗\n");
         g_input.directInput->Release();
         g_input.directInput = nullptr;

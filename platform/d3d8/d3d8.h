@@ -42,18 +42,6 @@ inline constexpr HRESULT D3DERR_INVALIDDEVICE = MakeD3DError(2155);  // 0x887608
 inline constexpr HRESULT D3DERR_INVALIDCALL = MakeD3DError(2156);    // 0x8876086C
 inline constexpr HRESULT D3DERR_DRIVERINVALIDCALL = MakeD3DError(2157);
 inline constexpr HRESULT D3DERR_OUTOFVIDEOMEMORY = MakeD3DError(380); // 0x8876017C
-inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
-inline constexpr HRESULT E_NOINTERFACE = static_cast<HRESULT>(0x80004002u);
-inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
-inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
-inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
-
-inline constexpr bool SUCCEEDED(HRESULT result) {
-    return result >= 0;
-}
-inline constexpr bool FAILED(HRESULT result) {
-    return result < 0;
-}
 
 inline constexpr UINT D3D_SDK_VERSION = 220;
 inline constexpr UINT D3DADAPTER_DEFAULT = 0;

@@ -70,8 +70,7 @@ inline constexpr GUID DIPROP_RANGE = dinput_detail::MakeGuid(0x41);
 // ---------------------------------------------------------------------------------------
 // Results.
 
-// FAILED and SUCCEEDED test these (declared with the COM failure codes in d3d8/d3d8.h for
-// now; they belong with S_OK in win32.h).
+// FAILED and SUCCEEDED (win32.h) test these.
 namespace dinput_detail {
 inline constexpr HRESULT MakeHresult(std::uint32_t value) {
     return static_cast<HRESULT>(value);
