@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,9 +25,19 @@ public:
     // Makes a rectangle fully transparent (texel-exact; used for gutters).
     void ClearRect(int x, int y, int w, int h);
 
+    // Texels whose colours FinishTexels rounds with the ordered pattern (wide gradients).
+    void MarkPatterned(int x, int y, int w, int h);
+    bool Patterned(int x, int y) const {
+        return patterned_[static_cast<std::size_t>(y) * width_ + x] != 0;
+    }
+
+    // The canvas a cairo context draws on, or null for any other surface.
+    static Canvas* Of(cairo_t* cr);
+
 private:
     int width_;
     int height_;
+    std::vector<std::uint8_t> patterned_;
     cairo_surface_t* surface_;
     cairo_t* cr_;
 };
@@ -36,10 +47,14 @@ private:
 //   4-bit-per-channel texture formats reproduce them exactly (no dither);
 // - texels whose alpha rounds to 0 take the colour of the nearest visible texel, so
 //   bilinear filtering shows no dark fringe at edges.
-// `dither`: colours (never alpha) are rounded with a fixed 4 x 4 ordered pattern instead,
-// which keeps wide gradients of full-screen pictures free of bands; the pattern is part
-// of the picture and looks the same at 16 and 32 bits.
+// `dither` (the whole picture) or a texel marked patterned: colours (never alpha) are rounded
+// with a fixed 4 x 4 ordered pattern instead, which keeps wide gradients free of bands; the
+// pattern stays on the grid, so it is part of the picture and looks the same at 16 and 32 bits.
 std::vector<std::uint8_t> FinishTexels(Canvas& canvas, bool dither = false);
+
+// Marks the rectangle (x, y, w, h) of cr's user space, as far as it lies inside the current
+// clip, for the ordered pattern; does nothing unless cr draws on a Canvas.
+void MarkPatterned(cairo_t* cr, double x, double y, double w, double h);
 
 // Rounds a channel value to the nearest of 0x00, 0x11, ..., 0xFF.
 constexpr std::uint8_t QuantiseChannel(int v) {

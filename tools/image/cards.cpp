@@ -13,6 +13,8 @@ namespace {
 constexpr int kCardCounts[8] = {15, 14, 15, 16, 16, 12, 12, 12};
 
 void CardFrame(cairo_t* cr, Rgb body, Rgb border) {
+    // The body shading and the emblem's glow are wide, soft gradients.
+    MarkPatterned(cr, 0, 0, 48, 64);
     cairo_rectangle(cr, 0, 0, 48, 64);
     FillVertical(cr, 0, 64, Darken(body, 0.55), Darken(body, 0.8));
     RoundRectPath(cr, 1.5, 1.5, 45, 61, 4);

@@ -7,8 +7,13 @@
 #include <cstring>
 #include <mutex>
 
+#include "image/canvas.h"
+
 namespace velkan::image {
 namespace {
+
+// Shaded lettering from this size up gets the ordered pattern (headings and banners).
+constexpr double kPatternedTextSize = 24;
 
 struct Faces {
     cairo_font_face_t* gothic = nullptr;
@@ -116,6 +121,12 @@ double DrawText(cairo_t* cr, const char* text, double x, double y, const TextSty
     }
     TextPathAt(cr, text, left, y);
     if (style.fillBottom.r >= 0) {
+        // Large lettering spans many grid steps: pattern its shaded fill.
+        if (style.size >= kPatternedTextSize) {
+            MarkPatterned(cr, left + ext.x_bearing - style.size * 0.1,
+                          y + ext.y_bearing - style.size * 0.1, ext.width + style.size * 0.2,
+                          ext.height + style.size * 0.2);
+        }
         cairo_pattern_t* p = cairo_pattern_create_linear(0, y + ext.y_bearing, 0, y);
         cairo_pattern_add_color_stop_rgba(p, 0, style.fill.r, style.fill.g, style.fill.b,
                                           style.alpha);

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <initializer_list>
 
+#include "image/canvas.h"
 #include "image/shot_paint.h"
 
 namespace velkan::image {
@@ -30,6 +31,7 @@ void PaintScene(cairo_t* cr, double x, double y, double w, double h, const Scene
     cairo_save(cr);
     cairo_rectangle(cr, x, y, w, h);
     cairo_clip(cr);
+    MarkPatterned(cr, x, y, w, h);
     cairo_rectangle(cr, x, y, w, h);
     FillVertical(cr, y, y + h * s.horizon, s.skyTop, s.skyBottom);
     if (s.stars) {
@@ -106,6 +108,7 @@ void PaintScene(cairo_t* cr, double x, double y, double w, double h, const Scene
 
 void PaintPanel(cairo_t* cr, double x, double y, double w, double h, Rgb body, double bodyAlpha,
                 Rgb border, double radius) {
+    MarkPatterned(cr, x, y, w, h);
     RoundRectPath(cr, x + 1.5, y + 1.5, w - 3, h - 3, radius);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, y, 0, y + h);
     const Rgb top = Lighten(body, 0.12);

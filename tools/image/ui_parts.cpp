@@ -112,6 +112,7 @@ void PaintEquipGrid(cairo_t* cr) {
 }
 
 void PaintBar(cairo_t* cr, double w, double h) {
+    MarkPatterned(cr, 0, 0, w, h);
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, w, 0);
     cairo_pattern_add_color_stop_rgba(p, 0, 0.35, 0.55, 1.0, 1);
@@ -269,6 +270,7 @@ void DrawMeter(Canvas& canvas) {
         CellScope radar(cr, 288, 0, 144, 140);
         const double cx = 75;
         const double cy = 62;
+        MarkPatterned(cr, cx - 58, cy - 58, 116, 116);
         cairo_arc(cr, cx, cy, 58, 0, 2 * kPi);
         cairo_pattern_t* p = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 58);
         cairo_pattern_add_color_stop_rgba(p, 0, 0.1, 0.3, 0.25, 0.75);
@@ -323,6 +325,7 @@ void DrawMeter(Canvas& canvas) {
             cairo_save(cr);
             RoundRectPath(cr, vx + 3, 13, 28, 172, 13);
             cairo_clip(cr);
+            MarkPatterned(cr, vx, 10, 34, 178);
             cairo_rectangle(cr, vx, 10, 34, 178);
             cairo_pattern_t* p = cairo_pattern_create_linear(vx, 0, vx + 34, 0);
             const Rgb light = Lighten(liquid, 0.45);

@@ -11,6 +11,7 @@
 
 #include "frame/lzss.h"
 #include "image/canvas.h"
+#include "image/draw_kit.h"
 #include "image/image_build.h"
 #include "image/image_list.h"
 #include "image/qix_writer.h"
@@ -365,6 +366,53 @@ TEST(FinishTexels, QuantisesAndBleedsColourIntoTransparentTexels) {
         EXPECT_EQ(t[i * 4 + 1], 0x22);
         EXPECT_EQ(t[i * 4 + 2], 0x88);
     }
+}
+
+TEST(FinishTexels, PatternsOnlyTheMarkedTexelsAndNeverTheirAlpha) {
+    Canvas canvas(32, 8);
+    cairo_t* cr = canvas.Cr();
+    // Red and blue lie between grid steps, green and alpha on the grid.
+    cairo_set_source_rgba(cr, 0x18 / 255.0, 0x88 / 255.0, 0xF0 / 255.0, 0x99 / 255.0);
+    cairo_paint(cr);
+    {
+        // The mark covers only what the cell's clip lets through: columns 8-23.
+        velkan::image::CellScope cell(cr, 8, 0, 16, 8);
+        velkan::image::MarkPatterned(cr, -100, -100, 1000, 1000);
+    }
+    // A context on any other surface marks nothing.
+    cairo_surface_t* other = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* otherCr = cairo_create(other);
+    velkan::image::MarkPatterned(otherCr, 0, 0, 4, 4);
+    cairo_destroy(otherCr);
+    cairo_surface_destroy(other);
+
+    const std::vector<std::uint8_t> t = velkan::image::FinishTexels(canvas);
+    auto at = [&](int x, int y, int c) { return t[(static_cast<size_t>(y) * 32 + x) * 4 + c]; };
+    int sums[3] = {0, 0, 0};
+    for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            SCOPED_TRACE(testing::Message() << "texel " << x << ", " << y);
+            const bool marked = x >= 8 && x < 24;
+            EXPECT_EQ(canvas.Patterned(x, y), marked);
+            EXPECT_EQ(at(x, y, 3), 0x99);
+            EXPECT_EQ(at(x, y, 1), 0x88);
+            if (!marked) {
+                EXPECT_EQ(at(x, y, 0), 0xEE);
+                EXPECT_EQ(at(x, y, 2), 0x11);
+                continue;
+            }
+            for (int c = 0; c < 3; ++c) {
+                EXPECT_EQ(at(x, y, c) % 17, 0);
+                if (x < 12 && y < 4) sums[c] += at(x, y, c);
+            }
+            EXPECT_TRUE(at(x, y, 0) == 0xEE || at(x, y, 0) == 0xFF);
+            EXPECT_TRUE(at(x, y, 2) == 0x11 || at(x, y, 2) == 0x22);
+        }
+    }
+    // Over one 4 x 4 tile the pattern averages back to the colour drawn.
+    EXPECT_NEAR(sums[0] / 16.0, 0xF0, 3);
+    EXPECT_EQ(sums[1], 16 * 0x88);
+    EXPECT_NEAR(sums[2] / 16.0, 0x18, 3);
 }
 
 TEST(QixEntry, PacksOnlyWhenThatIsSmaller) {
