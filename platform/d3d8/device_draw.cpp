@@ -292,6 +292,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
     default:
         break;
     }
+    raster.Flush(); // a triangle waiting for its quad partner is drawn now
     renderTarget_.Get()->MarkChanged();
     return D3D_OK;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #if defined(__SSE2__)
@@ -16,6 +17,25 @@
 namespace d3d8_internal {
 
 inline constexpr int kChunk = 64; // pixels the pipeline shades in one go
+// Room after the rows of texels that the span loops write, so that the eight-pixel loops
+// may store whole groups: FilterColumns writes up to count rounded up to eight.
+inline constexpr int kRowSlack = 8;
+
+// Asks for the cache lines of the `bytes` from `offset` bytes after p ahead of use; they
+// need not lie in any object (prefetches never fault).
+inline void Prefetch(const void* p, std::size_t offset, std::size_t bytes) {
+#if defined(__SSE2__)
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(p) + offset;
+    const std::uintptr_t first = start & ~std::uintptr_t(63);
+    const std::uintptr_t end = start + bytes;
+    for (std::uintptr_t line = first; line < end; line += 64)
+        _mm_prefetch(reinterpret_cast<const char*>(line), _MM_HINT_T0);
+#else
+    (void)p;
+    (void)offset;
+    (void)bytes;
+#endif
+}
 
 // x / 255 rounded, for x up to 255 * 255; ties never occur.
 inline std::uint32_t Div255(std::uint32_t x) {

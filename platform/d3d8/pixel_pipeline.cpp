@@ -1,7 +1,8 @@
 // The pixel pipeline over one span, in chunks: depth test, interpolation, texture stages,
 // alpha test, depth write, blending into the target's format. Each step is one loop over
 // the chunk, chosen once per chunk, so no pixel pays for a dispatch; the blend presets
-// that 2D drawing uses have their own loops per target format.
+// that 2D drawing uses have their own loops per target format. The one-pass 2D path
+// (span_fast.cpp) takes the spans it can and must give exactly these results.
 
 #include <algorithm>
 #include <cmath>

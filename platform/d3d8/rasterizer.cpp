@@ -22,27 +22,6 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
     return -FloorDiv(-a, b);
 }
 
-// floor(n / m) for m > 0 and a numerator n that grows by `step` at each Next(): the
-// quotient and remainder are carried along instead of dividing again.
-struct FloorStepper {
-    std::int64_t q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
-    FloorStepper() = default;
-    FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divisor) : m(divisor) {
-        q = FloorDiv(n, m);
-        r = n - q * m;
-        stepQ = FloorDiv(step, m);
-        stepR = step - stepQ * m;
-    }
-    void Next() {
-        q += stepQ;
-        r += stepR;
-        if (r >= m) {
-            r -= m;
-            ++q;
-        }
-    }
-};
-
 bool Usable(const ScreenVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
            std::fabs(v.x) <= kGuardBand && std::fabs(v.y) <= kGuardBand;
@@ -93,7 +72,29 @@ void ChooseFilters(const PipelineState& state, PrimitiveSetup& setup, double rhw
 
 } // namespace
 
-Rasterizer::Rasterizer(const PipelineState& state) : state_(state) {}
+FloorStepper::FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divisor) : m(divisor) {
+    q = FloorDiv(n, m);
+    r = n - q * m;
+    stepQ = FloorDiv(step, m);
+    stepR = step - stepQ * m;
+}
+
+Rasterizer::Rasterizer(const PipelineState& state) : state_(state) {
+    for (int s = 0; s < state.stageCount; ++s) {
+        if (state.stages[s].texCoordSet >= 0) usedSets_ |= 1u << state.stages[s].texCoordSet;
+    }
+}
+
+Rasterizer::~Rasterizer() {
+    Flush();
+}
+
+void Rasterizer::Flush() {
+    if (held_ < 0) return;
+    PreparedTriangle& t = slots_[held_];
+    held_ = -1;
+    DrawRows(t);
+}
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                           const ScreenVertex& flat) {
@@ -117,10 +118,21 @@ void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const Sc
     }
     const ScreenVertex* v[3] = {&a, &b, &c};
     if (area < 0) std::swap(v[1], v[2]);
-    SolidTriangle(v, flat);
+    PreparedTriangle& t = slots_[held_ == 0 ? 1 : 0];
+    if (!Prepare(v, flat, t)) return;
+    if (!t.setup.plan.fast) {
+        Flush();
+        DrawRows(t);
+    } else if (held_ >= 0) {
+        PreparedTriangle& first = slots_[held_];
+        held_ = -1;
+        DrawPair(first, t);
+    } else {
+        held_ = &t == &slots_[0] ? 0 : 1;
+    }
 }
 
-void Rasterizer::SolidTriangle(const ScreenVertex* v[3], const ScreenVertex& flat) {
+bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, PreparedTriangle& t) {
     std::int64_t fx[3], fy[3];
     double px[3], py[3];
     for (int i = 0; i < 3; ++i) {
@@ -130,25 +142,37 @@ void Rasterizer::SolidTriangle(const ScreenVertex* v[3], const ScreenVertex& fla
         py[i] = double(fy[i]) / kSubpixels;
     }
     const std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
-    if (area <= 0) return; // degenerate after snapping
+    if (area <= 0) return false; // degenerate after snapping
 
-    // Edge i runs from vertex i to vertex i + 1; inside is E >= 0, or E > 0 on edges that
-    // are neither top nor left.
-    struct Edge {
-        std::int64_t dx, dy, ax, ay, threshold;
-    } edges[3];
+    const std::int64_t yMin = std::min({fy[0], fy[1], fy[2]});
+    const std::int64_t yMax = std::max({fy[0], fy[1], fy[2]});
+    const std::int64_t sub = static_cast<std::int64_t>(kSubpixels);
+    t.row = std::max<std::int64_t>(CeilDiv(yMin, sub), state_.clipY0);
+    t.rowLast = std::min<std::int64_t>(FloorDiv(yMax, sub), state_.clipY1 - 1);
+    if (t.row > t.rowLast) return false;
+
+    // Inside is E >= 0, or E > 0 on edges that are neither top nor left.
     for (int i = 0; i < 3; ++i) {
         const int j = (i + 1) % 3;
-        Edge& e = edges[i];
+        PreparedTriangle::Edge& e = t.edges[i];
         e.dx = fx[j] - fx[i];
         e.dy = fy[j] - fy[i];
         e.ax = fx[i];
         e.ay = fy[i];
         const bool topLeft = e.dy < 0 || (e.dy == 0 && e.dx > 0);
         e.threshold = topLeft ? 0 : 1;
+        e.c = e.dx * (t.row * sub - e.ay) + e.dy * e.ax;
+        e.cStep = e.dx * sub;
+        if (e.dy < 0) {
+            const std::int64_t m = -e.dy * sub;
+            e.bound = FloorStepper(e.threshold - e.c + m - 1, -e.cStep, m);
+        } else if (e.dy > 0) {
+            e.bound = FloorStepper(e.c - e.threshold, e.cStep, e.dy * sub);
+        }
     }
 
-    PrimitiveSetup setup;
+    PrimitiveSetup& setup = t.setup;
+    setup = PrimitiveSetup{};
     const PlaneFitter fit(px, py);
     setup.z = fit.Fit(v[0]->z, v[1]->z, v[2]->z);
     setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
@@ -166,7 +190,8 @@ void Rasterizer::SolidTriangle(const ScreenVertex* v[3], const ScreenVertex& fla
                         Channel(v[2]->diffuse, ch) * w[2]);
         }
     }
-    if (state_.flatShading ||
+    // Specular colours and texture sets that nothing reads are not set up.
+    if (!state_.usesSpecular || state_.flatShading ||
         (v[0]->specular == v[1]->specular && v[1]->specular == v[2]->specular)) {
         setup.specular = state_.flatShading ? flat.specular : v[0]->specular;
     } else {
@@ -177,61 +202,49 @@ void Rasterizer::SolidTriangle(const ScreenVertex* v[3], const ScreenVertex& fla
                         Channel(v[2]->specular, ch) * w[2]);
         }
     }
-    for (int t = 0; t < kMaxTextureSets; ++t) {
+    for (int set = 0; set < kMaxTextureSets; ++set) {
+        if ((usedSets_ >> set & 1) == 0) continue;
         for (int k = 0; k < 2; ++k) {
-            setup.tex[t][k] =
-                fit.Fit(v[0]->tex[t][k] * w[0], v[1]->tex[t][k] * w[1], v[2]->tex[t][k] * w[2]);
+            setup.tex[set][k] = fit.Fit(v[0]->tex[set][k] * w[0], v[1]->tex[set][k] * w[1],
+                                        v[2]->tex[set][k] * w[2]);
         }
     }
     const double meanRhw = setup.perspective ? 3.0 / (w[0] + w[1] + w[2]) : 1.0;
     ChooseFilters(state_, setup, meanRhw);
     PrepareSpans(state_, setup);
+    return true;
+}
 
-    const std::int64_t yMin = std::min({fy[0], fy[1], fy[2]});
-    const std::int64_t yMax = std::max({fy[0], fy[1], fy[2]});
-    const std::int64_t sub = static_cast<std::int64_t>(kSubpixels);
-    const std::int64_t rowFirst = std::max<std::int64_t>(CeilDiv(yMin, sub), state_.clipY0);
-    const std::int64_t rowLast = std::min<std::int64_t>(FloorDiv(yMax, sub), state_.clipY1 - 1);
-    if (rowFirst > rowLast) return;
-    // Each edge's bound on the columns as the rows go down, stepped without dividing.
-    // E(px) = dx * (cy - ay) - dy * (px - ax) = c - dy * px, with c growing by dx * sub
-    // a row: a left edge (dy < 0) admits px >= ceil((threshold - c) / (-dy * sub)), a
-    // right edge (dy > 0) px <= floor((c - threshold) / (dy * sub)), a flat one all or none.
-    struct EdgeWalk {
-        FloorStepper bound;
-        std::int64_t c, cStep;
-    } walks[3];
-    for (int i = 0; i < 3; ++i) {
-        const Edge& e = edges[i];
-        EdgeWalk& walk = walks[i];
-        walk.c = e.dx * (rowFirst * sub - e.ay) + e.dy * e.ax;
-        walk.cStep = e.dx * sub;
-        if (e.dy < 0) {
-            const std::int64_t m = -e.dy * sub;
-            walk.bound = FloorStepper(e.threshold - walk.c + m - 1, -walk.cStep, m);
-        } else if (e.dy > 0) {
-            walk.bound = FloorStepper(walk.c - e.threshold, walk.cStep, e.dy * sub);
-        }
+void Rasterizer::DrawRows(PreparedTriangle& t) {
+    while (t.row <= t.rowLast) {
+        const std::int64_t y = t.row;
+        std::int64_t left, right;
+        t.NextRow(state_.clipX0, state_.clipX1 - 1, left, right);
+        if (left <= right) ShadeSpan(state_, t.setup, int(y), int(left), int(right) + 1);
     }
-    for (std::int64_t row = rowFirst; row <= rowLast; ++row) {
-        std::int64_t left = state_.clipX0;
-        std::int64_t right = state_.clipX1 - 1;
-        for (int i = 0; i < 3; ++i) {
-            const Edge& e = edges[i];
-            EdgeWalk& walk = walks[i];
-            if (e.dy == 0) {
-                if (walk.c < e.threshold) right = left - 1;
-                walk.c += walk.cStep;
+}
+
+void Rasterizer::DrawPair(PreparedTriangle& first, PreparedTriangle& second) {
+    const std::int64_t clipLeft = state_.clipX0, clipRight = state_.clipX1 - 1;
+    const std::int64_t rowFirst = std::min(first.row, second.row);
+    const std::int64_t rowLast = std::max(first.rowLast, second.rowLast);
+    for (std::int64_t y = rowFirst; y <= rowLast; ++y) {
+        std::int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
+        if (y >= first.row && y <= first.rowLast) first.NextRow(clipLeft, clipRight, l1, r1);
+        if (y >= second.row && y <= second.rowLast) second.NextRow(clipLeft, clipRight, l2, r2);
+        const bool has1 = l1 <= r1, has2 = l2 <= r2;
+        if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
+            if (r1 + 1 == l2) {
+                FastSpanPair(state_, first.setup, second.setup, int(y), int(l1), int(l2),
+                             int(r2) + 1);
             } else {
-                if (e.dy < 0) {
-                    left = std::max(left, walk.bound.q);
-                } else {
-                    right = std::min(right, walk.bound.q);
-                }
-                walk.bound.Next();
+                FastSpanPair(state_, second.setup, first.setup, int(y), int(l2), int(l1),
+                             int(r1) + 1);
             }
+            continue;
         }
-        if (left <= right) ShadeSpan(state_, setup, int(row), int(left), int(right) + 1);
+        if (has1) ShadeSpan(state_, first.setup, int(y), int(l1), int(r1) + 1);
+        if (has2) ShadeSpan(state_, second.setup, int(y), int(l2), int(r2) + 1);
     }
 }
 
@@ -267,6 +280,7 @@ std::uint32_t LerpColour(std::uint32_t a, std::uint32_t b, double t) {
 } // namespace
 
 void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& flat) {
+    Flush();
     if (!Usable(a) || !Usable(b)) return;
     const bool xMajor = std::fabs(b.x - a.x) >= std::fabs(b.y - a.y);
     const double a0 = xMajor ? a.x : a.y, a1 = xMajor ? b.x : b.y;
@@ -298,6 +312,7 @@ void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const Screen
 }
 
 void Rasterizer::Point(const ScreenVertex& a) {
+    Flush();
     if (!Usable(a)) return;
     const std::int64_t px = PixelOf(a.x), py = PixelOf(a.y);
     if (px < state_.clipX0 || px >= state_.clipX1 || py < state_.clipY0 || py >= state_.clipY1) {

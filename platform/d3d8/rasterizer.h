@@ -8,6 +8,7 @@
 // attributes are interpolated at pixel centres, in perspective when the vertices' rhw differ.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -86,20 +87,6 @@ struct PipelineState {
     int clipX0 = 0, clipY0 = 0, clipX1 = 0, clipY1 = 0;
 };
 
-// Draws primitives under one pipeline state.
-class Rasterizer {
-public:
-    explicit Rasterizer(const PipelineState& state);
-    void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
-                  const ScreenVertex& flat);
-    void Line(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& flat);
-    void Point(const ScreenVertex& a);
-
-private:
-    void SolidTriangle(const ScreenVertex* v[3], const ScreenVertex& flat);
-    const PipelineState& state_;
-};
-
 // Attribute planes of one primitive: value(x, y) = at0 + dx * x + dy * y in pixels.
 struct Plane {
     double at0 = 0, dx = 0, dy = 0;
@@ -122,5 +109,85 @@ struct PrimitiveSetup {
 
 // Shades pixels x0 <= x < x1 of row y (already clipped).
 void ShadeSpan(const PipelineState& state, const PrimitiveSetup& setup, int y, int x0, int x1);
+
+// floor(n / m) for m > 0 and a numerator n that grows by `step` at each Next(): the
+// quotient and remainder are carried along instead of dividing again.
+struct FloorStepper {
+    std::int64_t q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
+    FloorStepper() = default;
+    FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divisor);
+    void Next() {
+        q += stepQ;
+        r += stepR;
+        if (r >= m) {
+            r -= m;
+            ++q;
+        }
+    }
+};
+
+// A solid triangle ready to draw: its attribute planes, and its edges walked down its rows
+// (fixed point, 1/256 pixel). Edge i runs from vertex i to vertex i + 1.
+struct PreparedTriangle {
+    struct Edge {
+        std::int64_t dx, dy, ax, ay, threshold;
+        FloorStepper bound;    // the column bound of a left or right edge, row by row
+        std::int64_t c, cStep; // E at the row's left end, for flat edges
+    };
+    PrimitiveSetup setup;
+    Edge edges[3];
+    std::int64_t row = 0, rowLast = -1; // the next row to walk, and the last
+    // The covered columns [left, right] of the next row, then on to the row below. Each
+    // edge's bound on the columns is stepped without dividing: E(px) = c - dy * px with c
+    // growing by dx * sub a row, so a left edge (dy < 0) admits
+    // px >= ceil((threshold - c) / (-dy * sub)), a right edge (dy > 0)
+    // px <= floor((c - threshold) / (dy * sub)), and a flat one all columns or none.
+    void NextRow(std::int64_t clipLeft, std::int64_t clipRight, std::int64_t& left,
+                 std::int64_t& right) {
+        left = clipLeft;
+        right = clipRight;
+        for (Edge& e : edges) {
+            if (e.dy == 0) {
+                if (e.c < e.threshold) right = left - 1;
+                e.c += e.cStep;
+            } else {
+                if (e.dy < 0) {
+                    left = std::max(left, e.bound.q);
+                } else {
+                    right = std::min(right, e.bound.q);
+                }
+                e.bound.Next();
+            }
+        }
+        ++row;
+    }
+};
+
+// Draws primitives under one pipeline state. Triangles that take the one-pass 2D path are
+// drawn in pairs (the two of a quad), row by row: each pixel still sees the first triangle
+// before the second, and a row's two spans that meet go through as one where their texel
+// coordinates run on exactly. A triangle may be held back for its partner until the next
+// primitive, Flush or the destructor.
+class Rasterizer {
+public:
+    explicit Rasterizer(const PipelineState& state);
+    ~Rasterizer();
+    Rasterizer(const Rasterizer&) = delete;
+    Rasterizer& operator=(const Rasterizer&) = delete;
+    void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
+                  const ScreenVertex& flat);
+    void Line(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& flat);
+    void Point(const ScreenVertex& a);
+    void Flush(); // draws a triangle held back for pairing
+
+private:
+    bool Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, PreparedTriangle& t);
+    void DrawRows(PreparedTriangle& t);
+    void DrawPair(PreparedTriangle& first, PreparedTriangle& second);
+    const PipelineState& state_;
+    PreparedTriangle slots_[2];
+    int held_ = -1;         // the slot of a triangle waiting for its partner
+    unsigned usedSets_ = 0; // bit i: a stage reads texture coordinate set i
+};
 
 } // namespace d3d8_internal

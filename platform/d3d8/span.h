@@ -39,4 +39,9 @@ CombineFunction ChooseCombine(const Combiner& combiner);
 // Shades a span by the one-pass path (setup.plan.fast is set).
 void FastSpan(const PipelineState& state, const PrimitiveSetup& s, int y, int x0, int x1);
 
+// Shades [x0, xm) of `left` and [xm, x1) of `right`, two primitives' spans that meet in
+// row y (both plans fast), as one span where that gives the same pixels.
+void FastSpanPair(const PipelineState& state, const PrimitiveSetup& left,
+                  const PrimitiveSetup& right, int y, int x0, int xm, int x1);
+
 } // namespace d3d8_internal

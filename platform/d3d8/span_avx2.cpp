@@ -52,6 +52,7 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
     const __m256i invert = _mm256_set1_epi32(cb.alphaInvert ? -1 : 0);
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i max = _mm256_set1_epi16(255);
+    const __m256i full = _mm256_set1_epi32(255);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     // Eight pixels from i; the last group loads and stores only its first `left` lanes.
     auto group = [&](int i, int left) AVX2_LAMBDA {
@@ -67,8 +68,8 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
             s = _mm256_packus_epi16(slo, shi);
         }
         const __m256i alpha = _mm256_srli_epi32(s, 24);
-        __m256i pass = _mm256_and_si256(_mm256_cmpgt_epi32(alpha, below),
-                                        _mm256_cmpgt_epi32(above, alpha));
+        __m256i pass =
+            _mm256_and_si256(_mm256_cmpgt_epi32(alpha, below), _mm256_cmpgt_epi32(above, alpha));
         pass = _mm256_xor_si256(pass, invert);
         if constexpr (Kind != int(BlendKind::Replace)) {
             pass = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, zero), pass);
@@ -77,8 +78,20 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
         const int passing = _mm256_movemask_epi8(pass);
         if (passing == 0) return;
         int* p = reinterpret_cast<int*>(out + std::size_t(i) * 4);
-        const __m256i d = tail ? _mm256_maskload_epi32(p, inTail)
-                               : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        if constexpr (Kind == int(BlendKind::Normal)) {
+            // Eight opaque pixels that all pass (the inside of a sprite) are the texels.
+            if (passing == -1 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, full)) == -1) {
+                __m256i r = s;
+                if constexpr (Padding) r = _mm256_or_si256(r, opaque);
+                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
+                return;
+            }
+        }
+        // Masked stores are slow; a tail with room in the target is written whole, its
+        // other pixels unchanged.
+        const bool masked = tail && reinterpret_cast<const std::uint8_t*>(p) + 32 > cb.targetEnd;
+        const __m256i d = masked ? _mm256_maskload_epi32(p, inTail)
+                                 : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         __m256i r;
         if constexpr (Kind == int(BlendKind::Replace)) {
             r = s;
@@ -88,12 +101,12 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
             if constexpr (Kind == int(BlendKind::Normal)) {
                 const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
                 const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
-                const __m256i lo =
-                    Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                               _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
-                const __m256i hi =
-                    Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                               _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
+                const __m256i lo = Div255x16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
+                                     _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
+                const __m256i hi = Div255x16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
+                                     _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
                 r = _mm256_packus_epi16(lo, hi);
             } else {
                 const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
@@ -102,7 +115,7 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
             }
         }
         if constexpr (Padding) r = _mm256_or_si256(r, opaque);
-        if (tail) {
+        if (masked) {
             _mm256_maskstore_epi32(p, pass, r);
         } else {
             if (passing != -1) r = _mm256_blendv_epi8(d, r, pass);
@@ -133,7 +146,7 @@ template <bool Padding> CombineFunction CombineKind(const Combiner& cb) {
 } // namespace
 
 AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, int count,
-                                    u32* out) {
+                                     u32* out) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i weight = _mm256_set1_epi16(short(w));
@@ -151,7 +164,8 @@ AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, i
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
     }
     if (k < count) {
-        // The last columns through masked loads and stores, which touch no other memory.
+        // The last columns through masked loads, which touch no other memory, and a whole
+        // store into the room after `out`.
         const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(count - k),
                                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), inTail);
@@ -162,7 +176,7 @@ AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, i
                                       _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), weight));
         lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
-        _mm256_maskstore_epi32(reinterpret_cast<int*>(out + k), inTail, _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
     }
 }
 

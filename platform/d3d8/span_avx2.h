@@ -1,6 +1,8 @@
 // Eight-pixel forms of the span loops for processors with AVX2, chosen at run time (the
-// build targets baseline x86-64). They handle whole rows, the last pixels through masked
-// loads and stores. Without AVX2 (or off x86) the SSE2 and one-pixel loops serve.
+// build targets baseline x86-64). They handle whole rows: the last pixels load through
+// masks, and store whole into room after the row (FilterColumns) or into the target where
+// it has room, masked only at its very end (masked stores are slow). Without AVX2 (or off
+// x86) the SSE2 and one-pixel loops serve.
 #pragma once
 
 #include <cstdint>

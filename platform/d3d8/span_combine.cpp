@@ -1,6 +1,7 @@
 // The one-pass path's second half: a row of texels modulated by a constant colour,
 // alpha-tested and blended (Replace, Normal or Add) into the target. 32-bit targets take
-// four pixels at a time with SSE2; the arithmetic is BlendPreset's, lane for lane.
+// eight pixels at a time with AVX2 (span_avx2.cpp) or four with SSE2, other formats one;
+// the arithmetic is BlendPreset's, lane for lane.
 
 #include <type_traits>
 
@@ -36,7 +37,8 @@ void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out
         const __m128i zero = _mm_setzero_si128();
         const __m128i factor = _mm_unpacklo_epi8(_mm_cvtsi32_si128(int(cb.factor)), zero);
         const __m128i factors = _mm_unpacklo_epi64(factor, factor);
-        const __m128i below = _mm_set1_epi32(cb.alphaLo - 1), above = _mm_set1_epi32(cb.alphaHi + 1);
+        const __m128i below = _mm_set1_epi32(cb.alphaLo - 1),
+                      above = _mm_set1_epi32(cb.alphaHi + 1);
         const __m128i invert = _mm_set1_epi32(cb.alphaInvert ? -1 : 0);
         const __m128i opaque = _mm_set1_epi32(int(0xFF000000u));
         const __m128i max = _mm_set1_epi16(255);
@@ -49,8 +51,8 @@ void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out
                 s = _mm_packus_epi16(slo, shi);
             }
             const __m128i alpha = _mm_srli_epi32(s, 24);
-            __m128i pass = _mm_and_si128(_mm_cmpgt_epi32(alpha, below),
-                                         _mm_cmpgt_epi32(above, alpha));
+            __m128i pass =
+                _mm_and_si128(_mm_cmpgt_epi32(alpha, below), _mm_cmpgt_epi32(above, alpha));
             pass = _mm_xor_si128(pass, invert);
             // Normal and Add leave the target as it is where alpha is 0.
             if constexpr (Kind != BlendKind::Replace) {
@@ -67,13 +69,12 @@ void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out
                 const __m128i alo = _mm_shufflehi_epi16(_mm_shufflelo_epi16(slo, 0xFF), 0xFF);
                 const __m128i ahi = _mm_shufflehi_epi16(_mm_shufflelo_epi16(shi, 0xFF), 0xFF);
                 if constexpr (Kind == BlendKind::Normal) {
-                    const __m128i dlo = _mm_unpacklo_epi8(d, zero), dhi = _mm_unpackhi_epi8(d, zero);
-                    const __m128i lo =
-                        Div255x8(_mm_add_epi16(_mm_mullo_epi16(slo, alo),
-                                               _mm_mullo_epi16(dlo, _mm_sub_epi16(max, alo))));
-                    const __m128i hi =
-                        Div255x8(_mm_add_epi16(_mm_mullo_epi16(shi, ahi),
-                                               _mm_mullo_epi16(dhi, _mm_sub_epi16(max, ahi))));
+                    const __m128i dlo = _mm_unpacklo_epi8(d, zero),
+                                  dhi = _mm_unpackhi_epi8(d, zero);
+                    const __m128i lo = Div255x8(_mm_add_epi16(
+                        _mm_mullo_epi16(slo, alo), _mm_mullo_epi16(dlo, _mm_sub_epi16(max, alo))));
+                    const __m128i hi = Div255x8(_mm_add_epi16(
+                        _mm_mullo_epi16(shi, ahi), _mm_mullo_epi16(dhi, _mm_sub_epi16(max, ahi))));
                     r = _mm_packus_epi16(lo, hi);
                 } else {
                     const __m128i lo = Div255x8(_mm_mullo_epi16(slo, alo));
@@ -82,7 +83,8 @@ void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out
                 }
             }
             if constexpr (kPadding) r = _mm_or_si128(r, opaque);
-            if (passing != 0xFFFF) r = _mm_or_si128(_mm_and_si128(pass, r), _mm_andnot_si128(pass, d));
+            if (passing != 0xFFFF)
+                r = _mm_or_si128(_mm_and_si128(pass, r), _mm_andnot_si128(pass, d));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(p), r);
         }
     }
@@ -99,7 +101,8 @@ Combiner MakeCombiner(const PipelineState& state, u32 factor) {
     cb.kind = int(KindOf(state));
     cb.factor = factor;
     cb.modulate = factor != 0xFFFFFFFFu;
-    // The test's pass set is an interval of alpha, or all but one value (NOTEQUAL).
+    // The test's pass set (PipelineState::alphaPass) is an interval of alpha, or all but
+    // one value (NOTEQUAL), which SIMD compares test at once.
     const int ref = int(state.alphaRef);
     if (state.alphaTest) {
         switch (state.alphaFunc) {
@@ -149,7 +152,8 @@ CombineFunction ChooseCombine(const Combiner& cb) {
                        : CombineLoop<C, BlendKind::Normal, false>;
             break;
         default:
-            chosen = m ? CombineLoop<C, BlendKind::Add, true> : CombineLoop<C, BlendKind::Add, false>;
+            chosen =
+                m ? CombineLoop<C, BlendKind::Add, true> : CombineLoop<C, BlendKind::Add, false>;
             break;
         }
     });

@@ -17,6 +17,9 @@ struct Combiner {
     // The alpha test as an interval: alpha passes when (lo <= alpha <= hi) != invert.
     int alphaLo = 0, alphaHi = 255;
     bool alphaInvert = false;
+    // The end of the target's pixels: groups of pixels that end before it may be loaded
+    // and stored whole, keeping the pixels they do not draw as they were.
+    const std::uint8_t* targetEnd = nullptr;
 };
 
 // Combines n texels into the n target pixels from `out` (the first pixel's bytes).
@@ -24,13 +27,13 @@ using CombineFunction = void (*)(const Combiner& combiner, const std::uint32_t* 
                                  std::uint8_t* out);
 
 struct SpanPlan {
-    bool fast = false;   // the primitive's spans take the one-pass path
-    bool linear = false; // bilinear filtering
-    bool steep = false;  // steps above 4096 texels a pixel: always restart per chunk
+    bool fast = false;           // the primitive's spans take the one-pass path
+    bool linear = false;         // bilinear filtering
+    bool steep = false;          // steps above 4096 texels a pixel: always restart per chunk
     std::int64_t du = 0, dv = 0; // texel steps per pixel along a row, 32.32 fixed point
     Combiner combiner;
     CombineFunction combine = nullptr; // the loop for the combiner and the target format
-    std::uint8_t* bits = nullptr; // the target's first row
+    std::uint8_t* bits = nullptr;      // the target's first row
     std::size_t pitch = 0;
     unsigned bytes = 0; // per target pixel
 };

@@ -97,13 +97,14 @@ void AddressedRow(const StageState& st, std::int64_t ty, std::int64_t c, int cou
     };
     for (std::int64_t k = 0; k < insideFirst; ++k)
         out[k] = addressed(k);
-    std::copy(row + c + insideFirst, row + c + insideEnd, out + insideFirst);
+    std::copy(row + (c + insideFirst), row + (c + insideEnd), out + insideFirst);
     for (std::int64_t k = insideEnd; k < count; ++k)
         out[k] = addressed(k);
 }
 
 // Each column's two texels lerped by the row's vertical weight: Lerp(top, bottom, wv)
-// for `count` columns, four at a time.
+// for `count` columns, eight or four at a time; `out` has kRowSlack texels of room after
+// them.
 void FilterColumns(const u32* top, const u32* bottom, u32 wv, int count, u32* out) {
     if (HasAvx2()) {
         FilterColumnsAvx2(top, bottom, wv, count, out);
@@ -165,6 +166,8 @@ const u32* LinearFixedRow(const StageState& st, const RowStep& step, int n, cons
     if (reach.inside) {
         top = st.texels + std::size_t(ty) * st.width + cFirst;
         bottom = top + st.width;
+        // The next pixel row will likely read the next texel row.
+        Prefetch(bottom, std::size_t(st.width) * 4, std::size_t(count) * 4);
     } else {
         AddressedRow(st, ty, cFirst, int(count), topRow);
         if (wv != 0) AddressedRow(st, ty + 1, cFirst, int(count), bottomRow);
@@ -185,13 +188,13 @@ const u32* LinearFixedRow(const StageState& st, const RowStep& step, int n, cons
         } else if (wu == 0) {
             FilterColumns(top, bottom, wv, n, out);
         } else {
-            u32 columns[kChunk + 1];
+            u32 columns[kChunk + 1 + kRowSlack];
             FilterColumns(top, bottom, wv, n + 1, columns);
             FilterColumns(columns, columns + 1, wu, n, out);
         }
         return out;
     }
-    u32 buffer[kMaxColumns];
+    u32 buffer[kMaxColumns + kRowSlack];
     const u32* columns = buffer;
     if (wv == 0) {
         columns = top; // Lerp(top, bottom, 0) is top

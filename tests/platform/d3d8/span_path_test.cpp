@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "device_fixture.h"
@@ -114,10 +115,12 @@ protected:
         const D3DCOLOR colour = rng.Below(2) ? 0xFFFFFFFF : (rng.Next() << 8 | rng.Below(256));
 
         // Shapes: 0 one texel a pixel anywhere, 1 on the texel grid, 2 mirrored, 3 scaled,
-        // 4 rotated, 5 a hair off one texel a pixel (the weights drift along a row).
-        const int shape = int(rng.Below(6));
+        // 4 rotated, 5 a hair off one texel a pixel (the weights drift along a row),
+        // 6 twisted (its two triangles overlap, so their order shows).
+        const int shape = int(rng.Below(7));
         float w = 2 + std::floor(rng.Unit() * 58), h = 1 + std::floor(rng.Unit() * 40);
-        float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f, y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
+        float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f,
+              y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
         if (shape == 1) x = std::floor(x) - 0.5f, y = std::floor(y) - 0.5f;
         // The texture region in texels: anywhere, also beyond the texture's edges.
         float su = std::floor(rng.Unit() * 3 * tex.width) - tex.width;
@@ -142,6 +145,15 @@ protected:
                 v.y = cy + dx * s + dy * c;
             }
         }
+        if (shape == 6) std::swap(quad[2].x, quad[3].x);
+        // Flat shading gives each triangle its first vertex's colour: one colour per
+        // triangle, different between the two.
+        const bool flat = rng.Below(4) == 0;
+        device->SetRenderState(D3DRS_SHADEMODE, flat ? D3DSHADE_FLAT : D3DSHADE_GOURAUD);
+        if (flat) {
+            for (TexturedVertex& v : quad)
+                v.diffuse = rng.Next() << 8 | rng.Below(256);
+        }
         device->SetVertexShader(d3d8_test::kTexturedFvf);
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)),
                   D3D_OK);
@@ -152,9 +164,9 @@ protected:
     std::vector<std::uint8_t> Render(D3DFORMAT format, bool general, std::uint32_t seed,
                                      int quads = 150) {
         IDirect3DSurface8* target = nullptr;
-        EXPECT_EQ(device->CreateRenderTarget(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, TRUE,
-                                             &target),
-                  D3D_OK);
+        EXPECT_EQ(
+            device->CreateRenderTarget(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, TRUE, &target),
+            D3D_OK);
         device->SetRenderTarget(target, nullptr);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetRenderState(D3DRS_SPECULARENABLE, general ? TRUE : FALSE);
@@ -179,8 +191,8 @@ protected:
 TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
     for (bool wide : {true, false}) {
         d3d8_testing::SetWideSpanLoops(wide);
-        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5,
-                                 D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4}) {
+        for (D3DFORMAT format :
+             {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4}) {
             for (std::uint32_t seed : {1u, 2u, 3u}) {
                 const std::vector<std::uint8_t> fast = Render(format, false, seed);
                 const std::vector<std::uint8_t> general = Render(format, true, seed);
