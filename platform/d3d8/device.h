@@ -198,6 +198,15 @@ private:
     DWORD pixelShader_ = 0;
     std::array<float, 8 * 4> pixelShaderConstants_{};
     std::vector<UINT> vertexNumbers_; // scratch of Draw
+    // The alpha test's 256-entry pass table of the last draw: most draws share it, so it is
+    // rebuilt only when the test's states differ from those it was built for.
+    struct AlphaTable {
+        bool built = false;
+        bool test = false;
+        DWORD func = 0, ref = 0;
+        std::array<std::uint8_t, 256> pass{};
+    };
+    AlphaTable alphaTable_;
     std::vector<ScreenVertex> screenVertices_;
 };
 

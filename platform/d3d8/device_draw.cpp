@@ -213,9 +213,18 @@ PipelineState Device::BuildPipelineState(DWORD fvf) {
         ps.clipX1 = std::min(ps.clipX1, int(ps.depth->Width()));
         ps.clipY1 = std::min(ps.clipY1, int(ps.depth->Height()));
     }
-    for (int a = 0; a < 256; ++a) {
-        ps.alphaPass[a] = ps.alphaTest ? AlphaPasses(ps.alphaFunc, DWORD(a), ps.alphaRef) : 1;
+    AlphaTable& table = alphaTable_;
+    if (!table.built || table.test != ps.alphaTest || table.func != ps.alphaFunc ||
+        table.ref != ps.alphaRef) {
+        for (int a = 0; a < 256; ++a) {
+            table.pass[a] = ps.alphaTest ? AlphaPasses(ps.alphaFunc, DWORD(a), ps.alphaRef) : 1;
+        }
+        table.built = true;
+        table.test = ps.alphaTest;
+        table.func = ps.alphaFunc;
+        table.ref = ps.alphaRef;
     }
+    ps.alphaPass = table.pass;
     ChooseFastPath(ps);
     return ps;
 }

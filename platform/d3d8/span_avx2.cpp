@@ -78,18 +78,29 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
         const int passing = _mm256_movemask_epi8(pass);
         if (passing == 0) return;
         int* p = reinterpret_cast<int*>(out + std::size_t(i) * 4);
+        // Masked stores are slow; a tail with room in the target is written whole, its
+        // other pixels unchanged.
+        const bool masked = tail && reinterpret_cast<const std::uint8_t*>(p) + 32 > cb.targetEnd;
         if constexpr (Kind == int(BlendKind::Normal)) {
-            // Eight opaque pixels that all pass (the inside of a sprite) are the texels.
-            if (passing == -1 && _mm256_movemask_epi8(_mm256_cmpeq_epi32(alpha, full)) == -1) {
+            // Where every passing pixel is opaque (the inside of a sprite, or its outline
+            // against transparent texels) the passing pixels take their texels as they are,
+            // (s * 255 + d * 0) / 255 being s, and the others keep theirs.
+            const __m256i translucent = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, full), pass);
+            if (_mm256_testz_si256(translucent, translucent)) {
                 __m256i r = s;
                 if constexpr (Padding) r = _mm256_or_si256(r, opaque);
+                if (masked) {
+                    _mm256_maskstore_epi32(p, pass, r);
+                    return;
+                }
+                if (passing != -1) {
+                    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+                    r = _mm256_blendv_epi8(d, r, pass);
+                }
                 _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
                 return;
             }
         }
-        // Masked stores are slow; a tail with room in the target is written whole, its
-        // other pixels unchanged.
-        const bool masked = tail && reinterpret_cast<const std::uint8_t*>(p) + 32 > cb.targetEnd;
         const __m256i d = masked ? _mm256_maskload_epi32(p, inTail)
                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
         __m256i r;

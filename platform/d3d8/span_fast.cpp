@@ -28,6 +28,8 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s) {
     constexpr std::int64_t kSteepest = std::int64_t(1) << 44;
     plan.steep =
         plan.du > kSteepest || plan.du < -kSteepest || plan.dv > kSteepest || plan.dv < -kSteepest;
+    plan.uByColumn = uv[0].dy == 0.0;
+    plan.lastColumn = -1;
     plan.combiner = MakeCombiner(state, state.fastFactorIsDiffuse ? s.diffuse : state.fastConstant);
     plan.combine = ChooseCombine(plan.combiner);
     if (plan.combine == nullptr) {
@@ -49,27 +51,57 @@ struct SpanStart {
     bool continuous = false; // not too steep, and inside the texture all along
 };
 
-SpanStart StartOf(const PipelineState& state, const PrimitiveSetup& s, int y, int x0, int x1) {
-    const SpanPlan& plan = s.plan;
-    const StageState& st = state.stages[0];
-    const auto& uv = s.tex[st.texCoordSet];
-    SpanStart start;
-    RowStep& first = start.first;
-    first.u = ToFixed32(uv[0].At(x0, y) * st.width);
-    first.v = ToFixed32(uv[1].At(x0, y) * st.height);
-    first.du = plan.du;
-    first.dv = plan.dv;
-    if (plan.steep) return start;
-    const int n = x1 - x0;
+// Whether texel coordinates stepping from `first` for n pixels stay inside the texture.
+// The rounding to texels is monotonic and the stepping linear, so the first and last
+// pixels bound all the others.
+bool Inside(const StageState& st, const SpanPlan& plan, const RowStep& first, int n) {
     const std::int64_t shift = plan.linear ? 0x8000 : 0, reach = plan.linear ? 1 : 0;
     const std::int64_t uFirst = ((first.u + 0x8000) >> 16) - shift;
     const std::int64_t uLast = ((first.u + first.du * (n - 1) + 0x8000) >> 16) - shift;
     const std::int64_t vFirst = ((first.v + 0x8000) >> 16) - shift;
     const std::int64_t vLast = ((first.v + first.dv * (n - 1) + 0x8000) >> 16) - shift;
-    start.continuous = (std::min(uFirst, uLast) >> 16) >= 0 &&
-                       (std::max(uFirst, uLast) >> 16) + reach < st.width &&
-                       (std::min(vFirst, vLast) >> 16) >= 0 &&
-                       (std::max(vFirst, vLast) >> 16) + reach < st.height;
+    return (std::min(uFirst, uLast) >> 16) >= 0 &&
+           (std::max(uFirst, uLast) >> 16) + reach < st.width &&
+           (std::min(vFirst, vLast) >> 16) >= 0 &&
+           (std::max(vFirst, vLast) >> 16) + reach < st.height;
+}
+
+// The texel coordinates of pixel (x0, y), in 32.32 fixed point, with the plan's steps:
+// exactly the values of the planes, some of them known without computing them again.
+// A u plane with dy == 0 gives the same u in every row (dy * y is a zero, which leaves
+// the sum as it is or changes only the sign of a zero, and either zero converts to 0),
+// so a span starting in the same column as the last one takes its u. Where `other` is
+// given, `otherV` is the v of its span in this row, taken when the two v planes are
+// equal and neither changes along the row (dx == 0): v is then the same sum in both.
+RowStep FirstOf(const StageState& st, const PrimitiveSetup& s, int y, int x0,
+                const PrimitiveSetup* other = nullptr, std::int64_t otherV = 0) {
+    const SpanPlan& plan = s.plan;
+    const auto& uv = s.tex[st.texCoordSet];
+    RowStep first;
+    if (plan.uByColumn && plan.lastColumn == x0) {
+        first.u = plan.lastU;
+    } else {
+        first.u = ToFixed32(uv[0].At(x0, y) * st.width);
+        plan.lastColumn = x0;
+        plan.lastU = first.u;
+    }
+    const Plane& v = uv[1];
+    const Plane* ov = other != nullptr ? &other->tex[st.texCoordSet][1] : nullptr;
+    if (ov != nullptr && v.dx == 0.0 && ov->dx == 0.0 && v.at0 == ov->at0 && v.dy == ov->dy) {
+        first.v = otherV;
+    } else {
+        first.v = ToFixed32(v.At(x0, y) * st.height);
+    }
+    first.du = plan.du;
+    first.dv = plan.dv;
+    return first;
+}
+
+SpanStart StartOf(const PipelineState& state, const PrimitiveSetup& s, int y, int x0, int x1) {
+    const StageState& st = state.stages[0];
+    SpanStart start;
+    start.first = FirstOf(st, s, y, x0);
+    start.continuous = !s.plan.steep && Inside(st, s.plan, start.first, x1 - x0);
     return start;
 }
 
@@ -105,19 +137,26 @@ void FastSpan(const PipelineState& state, const PrimitiveSetup& s, int y, int x0
 
 void FastSpanPair(const PipelineState& state, const PrimitiveSetup& left,
                   const PrimitiveSetup& right, int y, int x0, int xm, int x1) {
-    const SpanStart a = StartOf(state, left, y, x0, xm);
-    const SpanStart b = StartOf(state, right, y, xm, x1);
-    // One span when the left one's stepping reaches the right one's start exactly, with
-    // the same steps and the same per-pixel work: every pixel then gets its own values.
+    const StageState& st = state.stages[0];
     const SpanPlan& pa = left.plan;
     const SpanPlan& pb = right.plan;
-    if (a.continuous && b.continuous && pa.du == pb.du && pa.dv == pb.dv &&
-        pa.linear == pb.linear && pa.combiner.factor == pb.combiner.factor &&
+    SpanStart a, b;
+    a.first = FirstOf(st, left, y, x0);
+    b.first = FirstOf(st, right, y, xm, &left, a.first.v);
+    // One span when the left one's stepping reaches the right one's start exactly, with
+    // the same steps and the same per-pixel work, and both stay inside the texture: every
+    // pixel then gets its own values. Both halves stay inside exactly when the whole span
+    // does, as they step alike, so one test serves.
+    if (!pa.steep && !pb.steep && pa.du == pb.du && pa.dv == pb.dv && pa.linear == pb.linear &&
+        pa.combiner.factor == pb.combiner.factor &&
         a.first.u + a.first.du * (xm - x0) == b.first.u &&
-        a.first.v + a.first.dv * (xm - x0) == b.first.v) {
+        a.first.v + a.first.dv * (xm - x0) == b.first.v && Inside(st, pa, a.first, x1 - x0)) {
+        a.continuous = true;
         RunSpan(state, left, a, y, x0, x1);
         return;
     }
+    a.continuous = !pa.steep && Inside(st, pa, a.first, xm - x0);
+    b.continuous = !pb.steep && Inside(st, pb, b.first, x1 - xm);
     RunSpan(state, left, a, y, x0, xm);
     RunSpan(state, right, b, y, xm, x1);
 }

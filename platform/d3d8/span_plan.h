@@ -36,6 +36,12 @@ struct SpanPlan {
     std::uint8_t* bits = nullptr;      // the target's first row
     std::size_t pitch = 0;
     unsigned bytes = 0; // per target pixel
+    // Where the last span started in u, remembered when u does not change down the rows
+    // (its plane's dy is 0): the spans of an upright quad all start in the same column, and
+    // the start is then the same value without recomputing it.
+    bool uByColumn = false;
+    mutable int lastColumn = -1;
+    mutable std::int64_t lastU = 0;
 };
 
 } // namespace d3d8_internal
