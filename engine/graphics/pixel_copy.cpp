@@ -4,24 +4,14 @@
 #include <cstdint>
 #include <cstring>
 
+#include "graphics/d3d_text.h"
 #include "graphics/graphics_helpers.h"
 
 namespace {
 
-// Bytes a pixel for the formats the copies handle; 0 for the others.
+// Bytes a pixel for the formats the copies handle (21 to 26); 0 for the others.
 int CopyBytes(D3DFORMAT format) {
-    switch (format) {
-    case D3DFMT_A8R8G8B8:
-    case D3DFMT_X8R8G8B8:
-        return 4;
-    case D3DFMT_R5G6B5:
-    case D3DFMT_X1R5G5B5:
-    case D3DFMT_A1R5G5B5:
-    case D3DFMT_A4R4G4B4:
-        return 2;
-    default:
-        return 0;
-    }
+    return format >= D3DFMT_A8R8G8B8 && format <= D3DFMT_A4R4G4B4 ? GetFormatBytes(format) : 0;
 }
 
 bool Usable(const PixelBuffer* b) {

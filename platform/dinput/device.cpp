@@ -205,6 +205,17 @@ ULONG Device::Release() {
     return 0;
 }
 
+HRESULT Device::BeginStateRead(DWORD size, LPVOID data) {
+    if (!FormatSet() || data == nullptr || size != DataSize()) {
+        return DIERR_INVALIDPARAM;
+    }
+    if (ShouldFail(dinput_testing::Call::GetDeviceState, TestIndex())) {
+        LoseForeground();
+        return DIERR_INPUTLOST;
+    }
+    return CheckReadable();
+}
+
 HRESULT Device::CheckReadable() {
     if (acquired_ && (cooperation_ & DISCL_FOREGROUND) != 0 && !IsApplicationForeground()) {
         LoseForeground();

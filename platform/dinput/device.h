@@ -38,6 +38,9 @@ protected:
     // The foreground rule and the device's presence before a read: DI_OK, or
     // DIERR_INPUTLOST once after the device was lost and DIERR_NOTACQUIRED after that.
     HRESULT CheckReadable();
+    // The checks every GetDeviceState makes before it reads: the data format and size, the
+    // test switch that loses the device, then CheckReadable.
+    HRESULT BeginStateRead(DWORD size, LPVOID data);
     bool Acquired() const { return acquired_; }
     bool FormatSet() const { return formatSet_; }
     DWORD DataSize() const { return dataSize_; }

@@ -113,14 +113,7 @@ public:
     }
 
     HRESULT GetDeviceState(DWORD size, LPVOID data) override {
-        if (!FormatSet() || data == nullptr || size != DataSize()) {
-            return DIERR_INVALIDPARAM;
-        }
-        if (ShouldFail(dinput_testing::Call::GetDeviceState, TestIndex())) {
-            LoseForeground();
-            return DIERR_INPUTLOST;
-        }
-        const HRESULT readable = CheckReadable();
+        const HRESULT readable = BeginStateRead(size, data);
         if (readable != DI_OK) {
             return readable;
         }
