@@ -6,6 +6,17 @@ if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     list(APPEND VELKAN_WARNINGS -Wno-multichar)
 endif()
 
+# The sanitizer kinds exclude each other: one instrumentation per build folder.
+set(kinds_on 0)
+foreach(kind VELKAN_SANITIZE VELKAN_FUZZ VELKAN_TSAN)
+    if(${kind})
+        math(EXPR kinds_on "${kinds_on} + 1")
+    endif()
+endforeach()
+if(kinds_on GREATER 1)
+    message(FATAL_ERROR "VELKAN_SANITIZE, VELKAN_FUZZ and VELKAN_TSAN exclude each other")
+endif()
+
 set(VELKAN_SANITIZER_FLAGS)
 if(VELKAN_SANITIZE)
     set(VELKAN_SANITIZER_FLAGS -fsanitize=address,undefined -fno-sanitize-recover=undefined
@@ -17,6 +28,9 @@ if(VELKAN_FUZZ)
     endif()
     set(VELKAN_SANITIZER_FLAGS -fsanitize=fuzzer-no-link,address,undefined
         -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+endif()
+if(VELKAN_TSAN)
+    set(VELKAN_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer)
 endif()
 add_compile_options(${VELKAN_WARNINGS} ${VELKAN_SANITIZER_FLAGS})
 add_link_options(${VELKAN_SANITIZER_FLAGS})

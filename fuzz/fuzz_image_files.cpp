@@ -1,14 +1,15 @@
 // The four image file readers (PNG, JPEG, BMP, TGA) on arbitrary bytes, header only and
 // whole. The bytes sit in a heap block of exactly their size, so that any read beyond the
-// file shows; a decoded picture must hold exactly width x height pixels.
+// file shows; a decoded picture must hold no pixel outside width x height.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <vector>
 
-#include "d3dx8/image_decoders.h"
+#include "image_decoders.h"
 
 namespace {
 
@@ -20,11 +21,14 @@ void Run(Reader reader, const std::uint8_t* data, std::size_t size) {
     d3dx8_internal::DecodedImage image;
     const bool whole = reader(data, size, false, &image);
     if (whole) {
-        // A readable picture has a readable header of the same size.
+        // A readable picture has a readable header of the same size, and no row beyond it.
         if (!header || info.width != image.width || info.height != image.height ||
-            image.pixels.size() != std::size_t(image.width) * image.height ||
+            image.rows.size() > image.height ||
             !d3dx8_internal::ImageSizeAllowed(image.width, image.height)) {
             std::abort();
+        }
+        for (const std::vector<std::uint32_t>& row : image.rows) {
+            if (row.size() > image.width) std::abort();
         }
     }
 }

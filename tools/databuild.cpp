@@ -7,13 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "tables/data_build.h"
-#if VELKAN_DATABUILD_SOUND
-#include "sound/sound_build.h"
-#endif
-#if VELKAN_DATABUILD_IMAGES
 #include "image/image_build.h"
-#endif
+#include "sound/sound_build.h"
+#include "tables/data_build.h"
 
 namespace {
 
@@ -43,30 +39,20 @@ int main(int argc, char** argv) {
     const std::filesystem::path sheets =
         std::filesystem::absolute(folder).lexically_normal().parent_path() / "contact_sheets";
     // The images take longest and use every core; the rest is written meanwhile.
-#if VELKAN_DATABUILD_IMAGES
     auto images = std::async(std::launch::async, [&] {
         return Run("image archive", [&](std::string& error) {
             return velkan::image::BuildImageArchive(folder, (sheets / "images").string(), error);
         });
     });
-#else
-    std::printf("velkan_databuild: no image library in this build: image archive not written\n");
-#endif
     bool ok = Run("tables and stages", [&](std::string& error) {
         return velkan::tables::BuildTablesAndStages(folder, (sheets / "stages").string(), error);
     });
-#if VELKAN_DATABUILD_SOUND
     ok = Run("sound effects",
              [&](std::string& error) { return velkan::sound::BuildEffectPack(folder, error); }) &&
          ok;
     ok = Run("music",
              [&](std::string& error) { return velkan::sound::BuildMusicPack(folder, error); }) &&
          ok;
-#else
-    std::printf("velkan_databuild: no sound library in this build: sound packs not written\n");
-#endif
-#if VELKAN_DATABUILD_IMAGES
     ok = images.get() && ok;
-#endif
     return ok ? 0 : 1;
 }

@@ -3,6 +3,8 @@
 #include <array>
 #include <cstring>
 
+#include "win32/cp932.h"
+
 namespace {
 
 struct ApplicationSettings {
@@ -40,29 +42,11 @@ ApplicationSettings g_settings;
 ApplicationState g_application;
 char* g_noArguments[] = {nullptr};
 
-constexpr bool IsShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
 // Copies `text` into a settings buffer. A text that does not fit is cut after its last whole
-// CP932 character, so no lead byte is left without its trail byte. Null gives "".
+// CP932 character, so no lead byte is left without its trail byte. Null gives "". The cut
+// uses the code page's lead bytes (cp932.h), as the platform decodes these texts.
 void CopySettingsText(char (&buffer)[kSettingsTextBytes], const char* text) {
-    int length = 0;
-    if (text != nullptr) {
-        while (text[length] != '\0') {
-            const int characterBytes =
-                IsShiftJisLeadByte(static_cast<unsigned char>(text[length])) &&
-                        text[length + 1] != '\0'
-                    ? 2
-                    : 1;
-            if (length + characterBytes > kSettingsTextBytes - 1) {
-                break;
-            }
-            length += characterBytes;
-        }
-        std::memcpy(buffer, text, static_cast<std::size_t>(length));
-    }
-    buffer[length] = '\0';
+    cp932::CopyCut(buffer, kSettingsTextBytes, text != nullptr ? text : "");
 }
 
 // The last "\" of a CP932 path that is a character of its own, not the second byte of a
@@ -70,7 +54,7 @@ void CopySettingsText(char (&buffer)[kSettingsTextBytes], const char* text) {
 char* FindLastSeparator(char* path) {
     char* last = nullptr;
     for (char* p = path; *p != '\0'; ++p) {
-        if (IsShiftJisLeadByte(static_cast<unsigned char>(*p))) {
+        if (cp932::IsLeadByte(static_cast<unsigned char>(*p))) {
             if (p[1] == '\0') {
                 break;
             }

@@ -26,6 +26,18 @@ void TrimSplitCharacter(char* text) {
     }
 }
 
+// Formats into `text` (`size` bytes); a text cut to fit ends at a whole character, and a
+// format error leaves it empty.
+[[gnu::format(printf, 3, 0)]] void FormatWhole(char* text, int size, const char* format,
+                                               std::va_list arguments) {
+    const int length = std::vsnprintf(text, static_cast<std::size_t>(size), format, arguments);
+    if (length < 0) {
+        text[0] = '\0';
+    } else if (length >= size) {
+        TrimSplitCharacter(text);
+    }
+}
+
 } // namespace
 
 int CreateDebugWindow() {
@@ -58,13 +70,8 @@ void DebugWindowPrintf(const char* format, ...) {
     char line[kDebugWindowLineBytes];
     std::va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsnprintf(line, sizeof line, format, arguments);
+    FormatWhole(line, kDebugWindowLineBytes, format, arguments);
     va_end(arguments);
-    if (length < 0) {
-        line[0] = '\0';
-    } else if (length >= kDebugWindowLineBytes) {
-        TrimSplitCharacter(line);
-    }
     SendMessageA(g_debugWindow, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(line));
     SendMessageA(g_debugWindow, WM_VSCROLL, SB_LINEDOWN, 0);
 }
@@ -79,12 +86,7 @@ void DebugOutputPrintf(const char* format, ...) {
     char text[kDebugOutputBytes];
     std::va_list arguments;
     va_start(arguments, format);
-    const int length = std::vsnprintf(text, sizeof text, format, arguments);
+    FormatWhole(text, kDebugOutputBytes, format, arguments);
     va_end(arguments);
-    if (length < 0) {
-        text[0] = '\0';
-    } else if (length >= kDebugOutputBytes) {
-        TrimSplitCharacter(text);
-    }
     OutputDebugStringA(text);
 }

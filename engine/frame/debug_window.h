@@ -2,6 +2,7 @@
 // output to the debugger's channel. Main thread only.
 #pragma once
 
+#include "frame/module_steps.h"
 #include "win32/win32.h"
 
 // Size of one formatted list-box line, with the zero.
@@ -14,6 +15,9 @@ inline constexpr int kDebugOutputBytes = 4096;
 int CreateDebugWindow();
 // Closes the window when it exists and forgets it; nothing otherwise.
 void CloseDebugWindow();
+// The window has no start step of its own; the stop sequence closes it.
+inline constexpr ModuleSteps kDebugWindowModule = {.name = "debug window",
+                                                   .stop = &CloseDebugWindow};
 // The window, or null when it is not open.
 HWND GetDebugWindowHandle();
 

@@ -4,6 +4,7 @@
 // characters are ignored.
 #pragma once
 
+#include "frame/module_steps.h"
 #include "imm/imm.h"
 #include "win32/win32.h"
 
@@ -17,6 +18,9 @@ inline constexpr int kImeRingBytes = 4096;
 int InitializeIme();
 // Frees the candidate copy and gives the context back; harmless without one.
 void ReleaseIme();
+
+inline constexpr ModuleSteps kImeModule = {
+    .name = "IME", .start = &InitializeIme, .stop = &ReleaseIme};
 
 HIMC GetImeContext();
 int IsImeOpen();

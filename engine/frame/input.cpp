@@ -127,16 +127,17 @@ void InitializeKeyboard() {
         Log("      エラー : キーボードデバイスの生成に失敗\n");
         return;
     }
-    // A keyboard whose set-up fails is given up: reads of it would only fail.
+    // Without a data format no read of the keyboard can succeed: it is given up.
     if (FAILED(keyboard->SetDataFormat(&g_keyboardFormat))) {
         Log("      エラー : データフォーマットの設定に失敗\n");
         ReleaseDevice(keyboard);
         return;
     }
+    // A failed cooperative level or buffer size ends the set-up but keeps the device: the
+    // next poll that fails acquires it, and the one after reads it.
     if (FAILED(keyboard->SetCooperativeLevel(GetWindowHandle(),
                                              DISCL_NONEXCLUSIVE | DISCL_FOREGROUND))) {
         Log("      エラー : 協調レベルの設定に失敗\n");
-        ReleaseDevice(keyboard);
         return;
     }
     DIPROPDWORD bufferSize = {};
@@ -144,7 +145,6 @@ void InitializeKeyboard() {
     bufferSize.dwData = kKeyEventBufferSize;
     if (FAILED(keyboard->SetProperty(DIPROP_BUFFERSIZE, &bufferSize.diph))) {
         Log("      エラー : プロパティの設定に失敗\n");
-        ReleaseDevice(keyboard);
         return;
     }
     DIDEVCAPS caps = {};

@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+#include "frame/app_settings.h"
+#include "frame/module_steps.h"
 #include "win32/win32.h"
 
 inline constexpr int kMaxJoysticks = 16;
@@ -70,6 +72,12 @@ struct PadRecord {
 int InitializeDirectInput(HINSTANCE instance);
 // Module stop (banner "Destroy DirectInput"); harmless when the module never started.
 void DestroyDirectInput();
+
+// Started with the program's instance handle.
+inline constexpr ModuleSteps kDirectInputModule = {
+    .name = "DirectInput",
+    .start = [] { return InitializeDirectInput(GetInstanceHandle()); },
+    .stop = &DestroyDirectInput};
 
 // Polls the controllers, the key table, the key events and the mouse, in that order.
 void UpdateInput();

@@ -3,9 +3,8 @@
 #include "frame/app_settings.h"
 #include "frame/log.h"
 #include "frame/message_box.h"
-#include "frame/thread_manager.h"
+#include "frame/startup_text.h"
 #include "frame/window_proc.h"
-#include "graphics/device.h"
 
 namespace {
 
@@ -84,7 +83,8 @@ int CreateMainWindow() {
     }
     UpdateWindow(window);
     ShowWindow(window, SW_SHOW);
-    // Start-up lines: the library's version line, then " -> Create Window...".
+    DrawStartupText(kLibraryVersionLine);
+    DrawStartupText(" -> Create Window...");
     return 1;
 }
 
@@ -96,20 +96,4 @@ BOOL ApplyWindowStyle() {
                  SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
     return SetWindowPos(window, HWND_NOTOPMOST, geometry.x, geometry.y, 0, 0,
                         SWP_NOACTIVATE | SWP_NOSIZE);
-}
-
-void ToggleScreenMode() {
-    SuspendAllThreads();
-    // The device is reset for the new mode: after the restyle when going to full screen,
-    // before it when going back to a window.
-    if (IsWindowMode() != 0) {
-        SetWindowMode(0);
-        ApplyWindowStyle();
-        RestoreDevice(1);
-    } else {
-        SetWindowMode(1);
-        RestoreDevice(1);
-        ApplyWindowStyle();
-    }
-    ResumeAllThreads();
 }

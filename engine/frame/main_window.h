@@ -14,7 +14,3 @@ int CreateMainWindow();
 // CreateMainWindow made it (caption, frame and menu as the settings say). Returns the result
 // of the last SetWindowPos.
 BOOL ApplyWindowStyle();
-
-// Flips between windowed and full screen (Alt+Enter in the game), with the managed threads
-// suspended meanwhile.
-void ToggleScreenMode();

@@ -10,8 +10,18 @@
 
 #include <cstdint>
 
+#include "frame/module_steps.h"
+
 void InitializeMathTable(); // builds the tables, then seeds the generator with time(nullptr)
 void DestroyMathTable();    // nothing to release
+
+inline constexpr ModuleSteps kMathTableModule = {.name = "math table",
+                                                 .start =
+                                                     [] {
+                                                         InitializeMathTable();
+                                                         return 1;
+                                                     },
+                                                 .stop = &DestroyMathTable};
 
 // Fixed point: 65536 is 1.0.
 std::int32_t FixedSin(int angle);

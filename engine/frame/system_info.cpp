@@ -7,6 +7,7 @@
 #include "frame/app_settings.h"
 #include "frame/log.h"
 #include "frame/memory_status.h"
+#include "frame/startup_text.h"
 
 namespace {
 
@@ -114,6 +115,7 @@ void LogWindowsVersion() {
 
 void LogSystemInfo() {
     Log("\n============================================== SystemInfomarion\n");
+    DrawStartupText(" -> Check System...");
     Log("  ■ Directory  : %s\n", GetExeDirectory());
 
     std::size_t totalBytes = 0;

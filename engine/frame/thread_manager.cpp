@@ -2,9 +2,8 @@
 
 #include "frame/log.h"
 
-// The slot table (procedures, handles, semaphores, run flags and loads) arrives with
-// RegisterThread; until then no managed thread exists, so suspending and resuming only keep
-// their flag, and the table's start and stop only log.
+// No managed thread is ever registered here, so suspending and resuming only keep their
+// flag, and threaded mode's start and stop only log and reset it.
 
 namespace {
 

@@ -1,6 +1,5 @@
-// The thread manager: up to 16 program threads that take turns. What stands here is what the
-// frame calls: threaded mode's start and stop, and the suspension of every managed thread;
-// registering and running threads (and so the slot table) join the manager later.
+// The thread manager, as far as the frame calls it: threaded mode's start and stop, and the
+// suspension of every managed thread around a window switch or while the window is closing.
 #pragma once
 
 inline constexpr int kMaxThreads = 16;

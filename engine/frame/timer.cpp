@@ -2,6 +2,7 @@
 
 #include "frame/log.h"
 #include "frame/message_loop.h"
+#include "frame/startup_text.h"
 #include "win32/win32.h"
 
 namespace {
@@ -20,7 +21,7 @@ TimerState g_timer;
 
 int InitializeTimer() {
     Log("\n============================================== Initialize MultiMediaTimer\n");
-    // Start-up line " -> Initialize MultimediaTimer..."
+    DrawStartupText(" -> Initialize MultimediaTimer...");
     g_timer.periodSet = timeBeginPeriod(1) == TIMERR_NOERROR;
 
     LARGE_INTEGER frequency{};

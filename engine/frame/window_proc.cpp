@@ -108,8 +108,6 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         break;
     default:
-        // MM_MCINOTIFY with MCI_NOTIFY_SUCCESSFUL (MciNotify) and WM_USER + 1
-        // (AudioOnGraphNotify) join here with the MCI and DirectShow audio modules.
         break;
     }
 

@@ -7,53 +7,63 @@
 
 namespace {
 
-struct FormatName {
+// Every format the log names, with its bytes per pixel (0: no fixed size). An unknown
+// value has no row.
+struct FormatEntry {
     D3DFORMAT format;
     const char* name;
+    int bytes;
 };
 
-constexpr FormatName kFormatNames[] = {
-    {0, "UnKnwon"},
-    {20, "R8G8B8"},
-    {21, "A8R8G8B8"},
-    {22, "X8R8G8B8"},
-    {23, "R5G6B5"},
-    {24, "X1R5G5B5"},
-    {25, "A1R5G5B5"},
-    {26, "A4R4G4B4"},
-    {27, "R3G3B2"},
-    {28, "A8"},
-    {29, "A8R3G3B2"},
-    {30, "X4R4G4B4"},
-    {40, "A8P8"},
-    {41, "INDEX"},
-    {50, "L8"},
-    {51, "A8L8"},
-    {52, "A4L4"},
-    {60, "V8U8"},
-    {61, "L6V5U5"},
-    {62, "X8L8V8U8"},
-    {63, "Q8W8V8U8"},
-    {64, "V16U16"},
-    {65, "W11V11U10"},
-    {70, "D16LOCKENABLE"},
-    {71, "D32"},
-    {73, "D16S1"},
-    {75, "D24S8"},
-    {77, "D24X8"},
-    {79, "D24X4S4"},
-    {80, "D16"},
-    {100, "VERTEXDATA"},
-    {101, "INDEX16"},
-    {102, "INDEX32"},
-    {D3DFMT_DXT1, "DXT1"},
-    {D3DFMT_DXT2, "DXT2"},
-    {D3DFMT_DXT3, "DXT3"},
-    {D3DFMT_DXT4, "DXT4"},
-    {D3DFMT_DXT5, "DXT5"},
-    {D3DFMT_YUY2, "YUY2"},
-    {D3DFMT_UYVY, "UYVY"},
+constexpr FormatEntry kFormats[] = {
+    {D3DFMT_UNKNOWN, "UnKnwon", 0},
+    {D3DFMT_R8G8B8, "R8G8B8", 3},
+    {D3DFMT_A8R8G8B8, "A8R8G8B8", 4},
+    {D3DFMT_X8R8G8B8, "X8R8G8B8", 4},
+    {D3DFMT_R5G6B5, "R5G6B5", 2},
+    {D3DFMT_X1R5G5B5, "X1R5G5B5", 2},
+    {D3DFMT_A1R5G5B5, "A1R5G5B5", 2},
+    {D3DFMT_A4R4G4B4, "A4R4G4B4", 2},
+    {D3DFMT_R3G3B2, "R3G3B2", 1},
+    {D3DFMT_A8, "A8", 1},
+    {D3DFMT_A8R3G3B2, "A8R3G3B2", 2},
+    {D3DFMT_X4R4G4B4, "X4R4G4B4", 2},
+    {D3DFMT_A8P8, "A8P8", 2},
+    {D3DFMT_P8, "INDEX", 1},
+    {D3DFMT_L8, "L8", 1},
+    {D3DFMT_A8L8, "A8L8", 2},
+    {D3DFMT_A4L4, "A4L4", 1},
+    {D3DFMT_V8U8, "V8U8", 2},
+    {D3DFMT_L6V5U5, "L6V5U5", 2},
+    {D3DFMT_X8L8V8U8, "X8L8V8U8", 4},
+    {D3DFMT_Q8W8V8U8, "Q8W8V8U8", 4},
+    {D3DFMT_V16U16, "V16U16", 4},
+    {D3DFMT_W11V11U10, "W11V11U10", 4},
+    {D3DFMT_D16_LOCKABLE, "D16LOCKENABLE", 2},
+    {D3DFMT_D32, "D32", 4},
+    {D3DFMT_D15S1, "D16S1", 2},
+    {D3DFMT_D24S8, "D24S8", 4},
+    {D3DFMT_D24X8, "D24X8", 4},
+    {D3DFMT_D24X4S4, "D24X4S4", 4},
+    {D3DFMT_D16, "D16", 2},
+    {D3DFMT_VERTEXDATA, "VERTEXDATA", 0},
+    {D3DFMT_INDEX16, "INDEX16", 0},
+    {D3DFMT_INDEX32, "INDEX32", 0},
+    {D3DFMT_DXT1, "DXT1", 0},
+    {D3DFMT_DXT2, "DXT2", 0},
+    {D3DFMT_DXT3, "DXT3", 0},
+    {D3DFMT_DXT4, "DXT4", 0},
+    {D3DFMT_DXT5, "DXT5", 0},
+    {D3DFMT_YUY2, "YUY2", 0},
+    {D3DFMT_UYVY, "UYVY", 0},
 };
+
+const FormatEntry* FindFormat(D3DFORMAT format) {
+    for (const FormatEntry& entry : kFormats) {
+        if (entry.format == format) return &entry;
+    }
+    return nullptr;
+}
 
 struct ErrorText {
     std::uint32_t result;
@@ -119,12 +129,8 @@ void CopyText(char* to, std::size_t size, const char* from) {
 } // namespace
 
 const char* GetPixelFormat(D3DFORMAT format, char* out) {
-    const char* name = nullptr;
-    for (const FormatName& entry : kFormatNames) {
-        if (entry.format == format) name = entry.name;
-    }
-    if (name != nullptr) {
-        CopyText(formatText, kFormatTextBytes, name);
+    if (const FormatEntry* entry = FindFormat(format)) {
+        CopyText(formatText, kFormatTextBytes, entry->name);
     } else {
         Log("GetPixelFormat()で想定していない値 (D3DFORMAT fmt = %d)\n", static_cast<int>(format));
     }
@@ -133,43 +139,8 @@ const char* GetPixelFormat(D3DFORMAT format, char* out) {
 }
 
 int GetFormatBytes(D3DFORMAT format) {
-    switch (format) {
-    case 20:
-        return 3;
-    case 21:
-    case 22:
-    case 62:
-    case 63:
-    case 64:
-    case 65:
-    case 71:
-    case 75:
-    case 77:
-    case 79:
-        return 4;
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 29:
-    case 30:
-    case 40:
-    case 51:
-    case 60:
-    case 61:
-    case 70:
-    case 73:
-    case 80:
-        return 2;
-    case 27:
-    case 28:
-    case 41:
-    case 50:
-    case 52:
-        return 1;
-    default:
-        return 0;
-    }
+    const FormatEntry* entry = FindFormat(format);
+    return entry != nullptr ? entry->bytes : 0;
 }
 
 const char* GetD3DErrorText(HRESULT result, char* out) {

@@ -7,8 +7,10 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "d3d8/d3d8.h"
+#include "frame/module_steps.h"
 #include "win32/win32.h"
 
 class CTexture;
@@ -38,6 +40,12 @@ int InitializeDirectXGraphics();
 // Releases device, Direct3D object and library, logging the counts and the peak video
 // memory; safe after a failed or missing start-up.
 void DestroyDirectXGraphics();
+
+// The device is the one start step whose failure ends module start-up. Its own reset is
+// RestoreDevice, which walks the other modules.
+inline constexpr ModuleSteps kDirectXGraphicsModule = {.name = "DirectXGraphics",
+                                                       .start = &InitializeDirectXGraphics,
+                                                       .stop = &DestroyDirectXGraphics};
 
 // Requirements, before start-up; each can only be switched on, and start-up keeps them.
 void SetSoftwareEmulation();
@@ -148,9 +156,15 @@ std::int32_t GetVideoMemoryPeak();
 // Device loss and restore.
 
 // Resets the device for the current window mode and rebuilds every module's video memory
-// around it; 10 failed resets close the program (RequestExit). `skipTest` leaves out the
+// around it: each module of the restore order gives up its video memory, the device is reset
+// (10 failed tries close the program, RequestExit), each module rebuilds in the same order,
+// and the cached viewport and states are replayed. `skipTest` leaves out the
 // cooperative-level test, so a working device is reset too (the window switch).
 void RestoreDevice(int skipTest);
+// The modules RestoreDevice walks, in their order (engine/app hands over the program's
+// order; a restore without one walks no module). The entries must outlive their use.
+void SetDeviceWalks(std::span<const ModuleSteps* const> walks);
+std::span<const ModuleSteps* const> GetDeviceWalks();
 // Remembers the depth-stencil surface that a restore attaches again (not owning).
 void SetRenderTargetObject(CSurface* surface);
 // Called by the CSurface destructor: forgets `surface` when it is the remembered one.

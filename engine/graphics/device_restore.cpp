@@ -1,13 +1,10 @@
 // Device loss and restore: the modules give up their video memory, the device is reset for
 // the current window mode, the modules rebuild, and the cached states are replayed.
 
-#include <array>
-
 #include "frame/app_settings.h"
 #include "frame/log.h"
 #include "graphics/device.h"
 #include "graphics/device_state.h"
-#include "graphics/device_walks.h"
 #include "graphics/surface.h"
 
 using device_layer::State;
@@ -17,23 +14,16 @@ namespace {
 constexpr int kResetTries = 10;
 constexpr DWORD kResetRetryMilliseconds = 100;
 
-// The modules that hold video memory, in their restore order. Modules join this table as
-// they are built: textures, sprites, list sprites, primitives and the 3D modules follow.
-constexpr std::array kBuiltInWalks = {
-    DeviceWalk{"surface", &SurfaceOnLostDevice, &SurfaceOnResetDevice},
-};
-
-std::span<const DeviceWalk> installedWalks;
+std::span<const ModuleSteps* const> deviceWalks;
 
 } // namespace
 
-std::span<const DeviceWalk> GetDeviceWalks() {
-    if (!installedWalks.empty()) return installedWalks;
-    return kBuiltInWalks;
+std::span<const ModuleSteps* const> GetDeviceWalks() {
+    return deviceWalks;
 }
 
-void SetDeviceWalks(std::span<const DeviceWalk> walks) {
-    installedWalks = walks;
+void SetDeviceWalks(std::span<const ModuleSteps* const> walks) {
+    deviceWalks = walks;
 }
 
 void RestoreDevice(int skipTest) {
@@ -43,9 +33,9 @@ void RestoreDevice(int skipTest) {
     if (skipTest == 0 && device->TestCooperativeLevel() == D3D_OK) return;
 
     device_layer::BuildPresentParameters(IsWindowMode(), IsResizableWindow());
-    const std::span<const DeviceWalk> walks = GetDeviceWalks();
-    for (const DeviceWalk& walk : walks) {
-        if (walk.onLostDevice != nullptr) walk.onLostDevice();
+    const std::span<const ModuleSteps* const> walks = deviceWalks;
+    for (const ModuleSteps* module : walks) {
+        if (module->onLostDevice != nullptr) module->onLostDevice();
     }
 
     bool reset = false;
@@ -62,12 +52,15 @@ void RestoreDevice(int skipTest) {
     }
 
     device->ResourceManagerDiscardBytes(0);
-    for (const DeviceWalk& walk : walks) {
-        if (walk.onResetDevice != nullptr) walk.onResetDevice();
+    for (const ModuleSteps* module : walks) {
+        if (module->onResetDevice != nullptr) module->onResetDevice();
     }
-    // RestoreTransform (the view and projection of the 3D part) joins here with the camera.
 
+    // The reset left the device's defaults: the viewport and every known state are replayed,
+    // so that the caches and the device agree again. The texture slots are forgotten instead
+    // (the next draw sets its texture).
     s.textures.fill(nullptr);
+    device->SetViewport(&s.viewport);
     for (DWORD state = 0; state < kRenderStateCount; ++state) {
         if (s.renderStates[state] != kUnknownState) {
             device->SetRenderState(state, s.renderStates[state]);

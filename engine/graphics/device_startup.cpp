@@ -46,10 +46,12 @@ constexpr std::array<KindEntry, 4> kKinds = {{
 
 // The texture formats probed against the back-buffer format, in this order.
 constexpr std::array<D3DFORMAT, 26> kProbedTextureFormats = {
-    21,          26,          25,          20,          30,          24,          23,
-    22,          40,          41,          50,          51,          52,          60,
-    61,          62,          63,          64,          65,          D3DFMT_UYVY, D3DFMT_YUY2,
-    D3DFMT_DXT1, D3DFMT_DXT2, D3DFMT_DXT3, D3DFMT_DXT4, D3DFMT_DXT5,
+    D3DFMT_A8R8G8B8, D3DFMT_A4R4G4B4, D3DFMT_A1R5G5B5, D3DFMT_R8G8B8,    D3DFMT_X4R4G4B4,
+    D3DFMT_X1R5G5B5, D3DFMT_R5G6B5,   D3DFMT_X8R8G8B8, D3DFMT_A8P8,      D3DFMT_P8,
+    D3DFMT_L8,       D3DFMT_A8L8,     D3DFMT_A4L4,     D3DFMT_V8U8,      D3DFMT_L6V5U5,
+    D3DFMT_X8L8V8U8, D3DFMT_Q8W8V8U8, D3DFMT_V16U16,   D3DFMT_W11V11U10, D3DFMT_UYVY,
+    D3DFMT_YUY2,     D3DFMT_DXT1,     D3DFMT_DXT2,     D3DFMT_DXT3,      D3DFMT_DXT4,
+    D3DFMT_DXT5,
 };
 
 constexpr const char* kInstallLine = "    [ DirectX8.1以降をインストールしてください。 ]\n";
@@ -102,7 +104,8 @@ void CopyCapabilities(const D3DCAPS8& caps) {
     }
 }
 
-// Step A: D3D8.DLL, its entry point and the Direct3D object.
+// Loads D3D8.DLL and its entry point and makes the Direct3D object; each failure logs, shows
+// its error box and gives 0.
 int LoadDirect3D() {
     auto& s = State();
     s.library = LoadLibraryA("D3D8.DLL");
@@ -157,7 +160,8 @@ void LogAdapterIdentifier() {
     }
 }
 
-// Step B 2-3: the 16- and 32-bit candidates among the modes of the requested size.
+// The 16- and 32-bit candidates among the display modes of the requested size; with neither,
+// the program goes on in a window.
 void ScanModes() {
     auto& s = State();
     int width = 0;
@@ -247,13 +251,22 @@ void ChooseTextureFormats() {
     Log("\n");
 }
 
-// Step B.
+// The adapter: its identifier, the mode candidates, the desktop format and the back-buffer
+// format, and the texture formats. 0 (after an error box) when no back-buffer format fits.
 int ScanAdapter() {
     auto& s = State();
     LogAdapterIdentifier();
     ScanModes();
     D3DDISPLAYMODE desktop{};
     if (FAILED(s.direct3D->GetAdapterDisplayMode(D3DADAPTER_DEFAULT, &desktop))) {
+        // A window presents in the desktop's format, so without it no device can be made:
+        // the player is told, as for the other failures before the device exists.
+        if (IsWindowMode() != 0) {
+            Log("  エラー : デスクトップの画面モードが取得できませんでした。\n");
+            ErrorBox(MB_ICONERROR, "ERROR Can't Get DisplayMode", "%s",
+                     "デスクトップの画面モードが取得できませんでした");
+            return 0;
+        }
         ChooseFullScreenFormat();
     } else {
         s.desktopFormat = desktop.Format;
@@ -276,8 +289,9 @@ int ScanAdapter() {
     return 1;
 }
 
-// Step C. A HAL kind is chosen only when the HAL meets the pixel-shader and blend
-// requirements and rasterises in hardware; hardware vertex processing only on top of that.
+// The device kind from the HAL capabilities. A HAL kind is chosen only when the HAL meets the
+// pixel-shader and blend requirements and rasterises in hardware; hardware vertex processing only
+// on top of that.
 void ChooseDeviceKind() {
     auto& s = State();
     D3DCAPS8 caps{};
@@ -308,7 +322,8 @@ void ChooseDeviceKind() {
     Log("  ■ 現在の設定ではDirect3Dデバイスを %s で作成可能です\n", kKinds[s.kind].logName);
 }
 
-// Step E.
+// Creates the device, falling back through the kinds from the chosen one, and counts the
+// front and back buffers into the video-memory counter.
 int CreateDevice() {
     auto& s = State();
     Log("\n");
@@ -396,7 +411,7 @@ void LogCapabilities() {
         s.requiredVertexShader & 0xFF);
 }
 
-// Step F.
+// The created device's own capabilities, logged with the user requirements.
 void ReadDeviceCapabilities() {
     auto& s = State();
     D3DCAPS8 caps{};
@@ -409,7 +424,7 @@ void ReadDeviceCapabilities() {
     LogCapabilities();
 }
 
-// Step G.
+// The default viewport, render states and texture-stage states, through the caches.
 void SetDefaultStates() {
     auto& s = State();
     device_layer::ClearCaches();

@@ -89,7 +89,7 @@ DeviceState& State();
 
 // Every cache entry unknown and every texture slot none.
 void ClearCaches();
-// Step D of start-up, also run by every restore: the present parameters for the mode.
+// The present parameters for the mode, built by start-up and again by every restore.
 void BuildPresentParameters(int windowed, int resizable);
 
 } // namespace device_layer

@@ -1,10 +1,11 @@
 // Box corners and planes, and the box-against-frustum test.
 
+#include "graphics/frustum.h"
+
 #include <array>
 #include <cmath>
 
 #include "frame/matrix.h"
-#include "graphics/graphics_helpers.h"
 
 namespace {
 

@@ -1,10 +1,11 @@
 // Screen points to world rays and back, and rays against transformed boxes.
 
+#include "graphics/picking.h"
+
 #include "d3dx8/d3dx8.h"
 #include "frame/matrix.h"
 #include "graphics/device.h"
-#include "graphics/graphics_helpers.h"
-#include "render3d/view_projection.h"
+#include "graphics/view_projection.h"
 
 namespace {
 

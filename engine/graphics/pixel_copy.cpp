@@ -1,11 +1,13 @@
 // Pixel copies between locked buffers: plain rectangles and nearest-pixel stretching.
 
+#include "graphics/pixel_copy.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 
 #include "graphics/d3d_text.h"
-#include "graphics/graphics_helpers.h"
+#include "graphics/device.h"
 
 namespace {
 
@@ -16,6 +18,15 @@ int CopyBytes(D3DFORMAT format) {
 
 bool Usable(const PixelBuffer* b) {
     return b != nullptr && b->bits != nullptr;
+}
+
+// The size of a surface from its description; false when there is none.
+bool SurfaceSize(IDirect3DSurface8* surface, int* width, int* height) {
+    D3DSURFACE_DESC desc{};
+    if (surface == nullptr || FAILED(surface->GetDesc(&desc))) return false;
+    *width = static_cast<int>(desc.Width);
+    *height = static_cast<int>(desc.Height);
+    return true;
 }
 
 } // namespace
@@ -52,6 +63,23 @@ bool ClipCopyRect(int dstX, int dstY, const RECT& source, int sourceWidth, int s
                           static_cast<LONG>(bottom)};
     *clippedDest = POINT{static_cast<LONG>(x), static_cast<LONG>(y)};
     return true;
+}
+
+void CopySurfaceRect(IDirect3DSurface8* source, IDirect3DSurface8* dest, int dstX, int dstY,
+                     int left, int top, int right, int bottom) {
+    IDirect3DDevice8* device = GetDevice();
+    int sourceWidth = 0, sourceHeight = 0, destWidth = 0, destHeight = 0;
+    if (device == nullptr || !SurfaceSize(source, &sourceWidth, &sourceHeight) ||
+        !SurfaceSize(dest, &destWidth, &destHeight)) {
+        return;
+    }
+    RECT rect;
+    POINT point;
+    if (!ClipCopyRect(dstX, dstY, RECT{left, top, right, bottom}, sourceWidth, sourceHeight,
+                      destWidth, destHeight, &rect, &point)) {
+        return;
+    }
+    device->CopyRects(source, &rect, 1, dest, &point);
 }
 
 int CopyPixels(const PixelBuffer* dst, const POINT* dstPoint, const PixelBuffer* src,

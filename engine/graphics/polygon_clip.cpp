@@ -1,9 +1,9 @@
 // Sutherland-Hodgman clipping of 2D vertices against a rectangle, then a triangle fan.
 
+#include "graphics/polygon_clip.h"
+
 #include <array>
 #include <cstdint>
-
-#include "graphics/graphics_helpers.h"
 
 namespace {
 

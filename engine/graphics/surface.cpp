@@ -8,13 +8,14 @@
 #include "d3dx8/d3dx8.h"
 #include "frame/app_settings.h"
 #include "frame/log.h"
+#include "frame/module_list.h"
 #include "graphics/d3d_text.h"
 #include "graphics/device.h"
-#include "graphics/graphics_helpers.h"
+#include "graphics/pixel_copy.h"
 
 namespace {
 
-CObjectList surfaceList;
+CModuleList surfaces("\n============================================== Destroy Surface\n");
 
 constexpr double kBytesPerMegabyte = 1024.0 * 1024.0;
 
@@ -55,40 +56,13 @@ void LogCompleteWithVideoMemory(int width, int height, D3DFORMAT format) {
         GetPixelFormat(format, nullptr), static_cast<unsigned>(sizeof(CSurface)), VideoMegabytes());
 }
 
-// The size of a surface from its description; false when there is none.
-bool SurfaceSize(IDirect3DSurface8* surface, int* width, int* height) {
-    D3DSURFACE_DESC desc{};
-    if (surface == nullptr || FAILED(surface->GetDesc(&desc))) return false;
-    *width = static_cast<int>(desc.Width);
-    *height = static_cast<int>(desc.Height);
-    return true;
-}
-
-// One clipped CopyRects from `source` to `dest`; nothing when the rectangle is empty.
-void CopyClipped(IDirect3DSurface8* source, IDirect3DSurface8* dest, int dstX, int dstY, int left,
-                 int top, int right, int bottom) {
-    IDirect3DDevice8* device = GetDevice();
-    int sourceWidth = 0, sourceHeight = 0, destWidth = 0, destHeight = 0;
-    if (device == nullptr || !SurfaceSize(source, &sourceWidth, &sourceHeight) ||
-        !SurfaceSize(dest, &destWidth, &destHeight)) {
-        return;
-    }
-    RECT rect;
-    POINT point;
-    if (!ClipCopyRect(dstX, dstY, RECT{left, top, right, bottom}, sourceWidth, sourceHeight,
-                      destWidth, destHeight, &rect, &point)) {
-        return;
-    }
-    device->CopyRects(source, &rect, 1, dest, &point);
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------
 // CSurface
 
 CSurface::CSurface() {
-    surfaceList.InsertTop(this);
+    surfaces.GetList()->InsertTop(this);
     Log("○ CreateSurface / ID [0x%08X] / ", Address32(this));
 }
 
@@ -106,6 +80,22 @@ CSurface::~CSurface() {
 std::int32_t CSurface::VideoBytes() const {
     const std::int64_t bytes = std::int64_t(width_) * height_ * GetFormatBytes(format_);
     return static_cast<std::int32_t>(std::min<std::int64_t>(bytes, INT32_MAX));
+}
+
+void CSurface::Complete(int width, int height, D3DFORMAT format, std::int32_t CSurface::*kind,
+                        ProgressCallback progress) {
+    width_ = width;
+    height_ = height;
+    format_ = format;
+    Step(progress);
+    if (kind != nullptr) {
+        AddVideoMemoryUsage(VideoBytes());
+        LogCompleteWithVideoMemory(width, height, format);
+        this->*kind = 1;
+    } else {
+        LogComplete(width, height, format);
+    }
+    valid_ = 1;
 }
 
 void CSurface::OnLostDevice() {
@@ -192,7 +182,7 @@ void CSurface::CopyToRenderTarget(int dstX, int dstY, int left, int top, int rig
     if (valid_ == 0 || surface_ == nullptr || device == nullptr) return;
     IDirect3DSurface8* target = nullptr;
     if (FAILED(device->GetRenderTarget(&target)) || target == nullptr) return;
-    CopyClipped(surface_, target, dstX, dstY, left, top, right, bottom);
+    CopySurfaceRect(surface_, target, dstX, dstY, left, top, right, bottom);
     target->Release();
 }
 
@@ -201,7 +191,7 @@ void CSurface::CopyFromRenderTarget(int dstX, int dstY, int left, int top, int r
     if (valid_ == 0 || surface_ == nullptr || device == nullptr) return;
     IDirect3DSurface8* target = nullptr;
     if (FAILED(device->GetRenderTarget(&target)) || target == nullptr) return;
-    CopyClipped(target, surface_, dstX, dstY, left, top, right, bottom);
+    CopySurfaceRect(target, surface_, dstX, dstY, left, top, right, bottom);
     target->Release();
 }
 
@@ -209,7 +199,7 @@ void CSurface::CopyFromBackBuffer(int dstX, int dstY, int left, int top, int rig
     if (valid_ == 0 || surface_ == nullptr) return;
     IDirect3DSurface8* backBuffer = nullptr;
     if (GetBackBuffer(&backBuffer) == 0 || backBuffer == nullptr) return;
-    CopyClipped(backBuffer, surface_, dstX, dstY, left, top, right, bottom);
+    CopySurfaceRect(backBuffer, surface_, dstX, dstY, left, top, right, bottom);
     backBuffer->Release();
 }
 
@@ -269,12 +259,7 @@ CSurface* CreatePlainSurface(int width, int height, int kind, ProgressCallback p
         Log("Error Can't CreateSurface\n");
         return s;
     }
-    s->width_ = width;
-    s->height_ = height;
-    s->format_ = format;
-    Step(progress);
-    LogComplete(width, height, format);
-    s->valid_ = 1;
+    s->Complete(width, height, format, nullptr, progress);
     return s;
 }
 
@@ -288,14 +273,7 @@ CSurface* CreateDepthBuffer(int width, int height, ProgressCallback progress) {
         Log("Error Can't Create DepthBuffer\n");
         return s;
     }
-    s->width_ = width;
-    s->height_ = height;
-    s->format_ = D3DFMT_D16;
-    Step(progress);
-    AddVideoMemoryUsage(s->VideoBytes());
-    LogCompleteWithVideoMemory(width, height, D3DFMT_D16);
-    s->depth_ = 1;
-    s->valid_ = 1;
+    s->Complete(width, height, D3DFMT_D16, &CSurface::depth_, progress);
     return s;
 }
 
@@ -310,14 +288,7 @@ CSurface* CreateRenderTargetSurface(int width, int height, ProgressCallback prog
         Log("Error Can't Create RenderTarget\n");
         return s;
     }
-    s->width_ = width;
-    s->height_ = height;
-    s->format_ = format;
-    Step(progress);
-    AddVideoMemoryUsage(s->VideoBytes());
-    LogCompleteWithVideoMemory(width, height, format);
-    s->renderTarget_ = 1;
-    s->valid_ = 1;
+    s->Complete(width, height, format, &CSurface::renderTarget_, progress);
     return s;
 }
 
@@ -325,27 +296,21 @@ CSurface* CreateRenderTargetSurface(int width, int height, ProgressCallback prog
 // The module
 
 CObjectList* GetSurfaceList() {
-    return &surfaceList;
+    return surfaces.GetList();
 }
 
 int InitializeSurface() {
-    surfaceList.Clear();
-    return 1;
+    return surfaces.Initialize();
 }
 
 void DestroySurface() {
-    Log("\n============================================== Destroy Surface\n");
-    surfaceList.ReleaseAll();
+    surfaces.Destroy();
 }
 
 void SurfaceOnLostDevice() {
-    for (CListBase* o = surfaceList.GetTop(); o != nullptr; o = o->GetNext()) {
-        static_cast<CSurface*>(o)->OnLostDevice();
-    }
+    surfaces.ForEach(&CSurface::OnLostDevice);
 }
 
 void SurfaceOnResetDevice() {
-    for (CListBase* o = surfaceList.GetTop(); o != nullptr; o = o->GetNext()) {
-        static_cast<CSurface*>(o)->OnResetDevice();
-    }
+    surfaces.ForEach(&CSurface::OnResetDevice);
 }

@@ -9,6 +9,7 @@
 
 #include "d3d8/d3d8.h"
 #include "frame/list_base.h"
+#include "frame/module_steps.h"
 #include "frame/progress.h"
 
 // Format kinds of the creators.
@@ -66,6 +67,11 @@ private:
 
     // The bytes this surface counts in the video-memory counter.
     std::int32_t VideoBytes() const;
+    // The last steps of a creator once the surface is made: its size and format, a progress
+    // step, for a depth buffer or render target (`kind`: its mark) the video-memory bytes,
+    // the completion line, and the valid mark.
+    void Complete(int width, int height, D3DFORMAT format, std::int32_t CSurface::*kind,
+                  ProgressCallback progress);
 
     std::int32_t renderTarget_ = 0;
     std::int32_t depth_ = 0;
@@ -99,3 +105,9 @@ int InitializeSurface(); // clears the list; returns 1
 void DestroySurface();   // logs its banner and releases every surface
 void SurfaceOnLostDevice();
 void SurfaceOnResetDevice();
+
+inline constexpr ModuleSteps kSurfaceModule = {.name = "surface",
+                                               .start = &InitializeSurface,
+                                               .stop = &DestroySurface,
+                                               .onLostDevice = &SurfaceOnLostDevice,
+                                               .onResetDevice = &SurfaceOnResetDevice};

@@ -1,22 +1,21 @@
 #include "render3d/camera.h"
 
-#include "frame/list_base.h"
+#include "frame/module_list.h"
 
 namespace {
 
-CObjectList g_cameraList;
+CModuleList cameras;
 
 } // namespace
 
 CObjectList* GetCameraList() {
-    return &g_cameraList;
+    return cameras.GetList();
 }
 
 int InitializeCamera() {
-    g_cameraList.Clear();
-    return 1;
+    return cameras.Initialize();
 }
 
 void DestroyCamera() {
-    g_cameraList.ReleaseAll();
+    cameras.Destroy();
 }

@@ -2,6 +2,8 @@
 // released when it stops.
 #pragma once
 
+#include "frame/module_steps.h"
+
 class CObjectList;
 
 // The one list of every live CCamera object.
@@ -9,3 +11,6 @@ CObjectList* GetCameraList();
 
 int InitializeCamera(); // clears the list; returns 1
 void DestroyCamera();   // releases every object still in the list; harmless before the start
+
+inline constexpr ModuleSteps kCameraModule = {
+    .name = "camera", .start = &InitializeCamera, .stop = &DestroyCamera};

@@ -1,25 +1,21 @@
 #include "render3d/model.h"
 
-#include "frame/list_base.h"
-#include "frame/log.h"
+#include "frame/module_list.h"
 
 namespace {
 
-CObjectList g_modelList;
+CModuleList models("\n============================================== Destroy Model\n");
 
 } // namespace
 
 CObjectList* GetModelList() {
-    return &g_modelList;
+    return models.GetList();
 }
 
 int InitializeModel() {
-    // The work area and the shared matrix arrive with the models themselves.
-    g_modelList.Clear();
-    return 1;
+    return models.Initialize();
 }
 
 void DestroyModel() {
-    Log("\n============================================== Destroy Model\n");
-    g_modelList.ReleaseAll();
+    models.Destroy();
 }

@@ -1,14 +1,17 @@
-// The model module: the class list of the models, with the work area and the shared matrix
-// that the models use while they are drawn.
+// The model module: the class list of the models, cleared when the module starts and
+// released, after the module's banner, when it stops.
 #pragma once
+
+#include "frame/module_steps.h"
 
 class CObjectList;
 
 // The one list of every live CModel object.
 CObjectList* GetModelList();
 
-// Clears the list (and the work area and shared matrix). Returns 1.
-int InitializeModel();
-// Logs its banner and releases every model still in the list, then the shared object and
-// matrix when they exist; harmless before the start.
+int InitializeModel(); // clears the list; returns 1
+// Logs its banner and releases every object still in the list; harmless before the start.
 void DestroyModel();
+
+inline constexpr ModuleSteps kModelModule = {
+    .name = "model", .start = &InitializeModel, .stop = &DestroyModel};

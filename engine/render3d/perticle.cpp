@@ -1,22 +1,21 @@
 #include "render3d/perticle.h"
 
-#include "frame/list_base.h"
+#include "frame/module_list.h"
 
 namespace {
 
-CObjectList g_perticleList;
+CModuleList perticles;
 
 } // namespace
 
 CObjectList* GetPerticleList() {
-    return &g_perticleList;
+    return perticles.GetList();
 }
 
 int InitializePerticle() {
-    g_perticleList.Clear();
-    return 1;
+    return perticles.Initialize();
 }
 
 void DestroyPerticle() {
-    g_perticleList.ReleaseAll();
+    perticles.Destroy();
 }

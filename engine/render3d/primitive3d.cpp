@@ -1,22 +1,21 @@
 #include "render3d/primitive3d.h"
 
-#include "frame/list_base.h"
+#include "frame/module_list.h"
 
 namespace {
 
-CObjectList g_primitive3dList;
+CModuleList primitive3ds;
 
 } // namespace
 
 CObjectList* GetPrimitive3DList() {
-    return &g_primitive3dList;
+    return primitive3ds.GetList();
 }
 
 int InitializePrimitive3D() {
-    g_primitive3dList.Clear();
-    return 1;
+    return primitive3ds.Initialize();
 }
 
 void DestroyPrimitive3D() {
-    g_primitive3dList.ReleaseAll();
+    primitive3ds.Destroy();
 }

@@ -1,26 +1,21 @@
 #include "render3d/scene.h"
 
-#include "frame/list_base.h"
-#include "frame/log.h"
+#include "frame/module_list.h"
 
 namespace {
 
-CObjectList g_sceneList;
+CModuleList scenes("\n============================================== Destroy Scene\n");
 
 } // namespace
 
 CObjectList* GetSceneList() {
-    return &g_sceneList;
+    return scenes.GetList();
 }
 
 int InitializeScene() {
-    g_sceneList.Clear();
-    return 1;
+    return scenes.Initialize();
 }
 
 void DestroyScene() {
-    Log("\n============================================== Destroy Scene\n");
-    // The vertex shader, once InitializeScene creates one, is deleted here when its handle is
-    // not -1.
-    g_sceneList.ReleaseAll();
+    scenes.Destroy();
 }

@@ -1,15 +1,17 @@
-// The scene module: the class list of the scene models and the built-in vertex shader they
-// are drawn with.
+// The scene module: the class list of the scene models, cleared when the module starts and
+// released, after the module's banner, when it stops.
 #pragma once
+
+#include "frame/module_steps.h"
 
 class CObjectList;
 
 // The one list of every live CScene object.
 CObjectList* GetSceneList();
 
-// Clears the list. Returns 1. The built-in vertex shader is assembled and created here once
-// the device layer can take it; until then its handle stays "none" (-1).
-int InitializeScene();
-// Logs its banner, deletes the vertex shader when one was created, and releases every scene
-// still in the list; harmless before the start.
+int InitializeScene(); // clears the list; returns 1
+// Logs its banner and releases every object still in the list; harmless before the start.
 void DestroyScene();
+
+inline constexpr ModuleSteps kSceneModule = {
+    .name = "scene", .start = &InitializeScene, .stop = &DestroyScene};

@@ -1,22 +1,21 @@
 #include "render3d/shader.h"
 
-#include "frame/list_base.h"
+#include "frame/module_list.h"
 
 namespace {
 
-CObjectList g_shaderList;
+CModuleList shaders;
 
 } // namespace
 
 CObjectList* GetShaderList() {
-    return &g_shaderList;
+    return shaders.GetList();
 }
 
 int InitializeShader() {
-    g_shaderList.Clear();
-    return 1;
+    return shaders.Initialize();
 }
 
 void DestroyShader() {
-    g_shaderList.ReleaseAll();
+    shaders.Destroy();
 }

@@ -2,6 +2,8 @@
 // released when it stops.
 #pragma once
 
+#include "frame/module_steps.h"
+
 class CObjectList;
 
 // The one list of every live CShader object.
@@ -9,3 +11,6 @@ CObjectList* GetShaderList();
 
 int InitializeShader(); // clears the list; returns 1
 void DestroyShader();   // releases every object still in the list; harmless before the start
+
+inline constexpr ModuleSteps kShaderModule = {
+    .name = "shader", .start = &InitializeShader, .stop = &DestroyShader};

@@ -1,25 +1,32 @@
-// The adapter profile: the default one, the installed one, and the runtime fault hooks.
+// The adapter's default profile, and the one installed for Direct3DCreate8.
 
+#include <memory>
 #include <mutex>
 
-#include "d3d8/device.h"
-#include "d3d8/formats.h"
+#include "d3d8/d3d8_testing.h"
+#include "device.h"
 
-namespace d3d8_testing {
+namespace d3d8_internal {
 namespace {
 
-struct ProfileSlot {
+// Compare functions, blend factors and stage operations have one caps bit per value, bit
+// (value - 1); the bits of every value from `first` to `last`.
+constexpr DWORD CapsBits(DWORD first, DWORD last) {
+    return ((1u << last) - 1) & ~((1u << (first - 1)) - 1);
+}
+static_assert(CapsBits(D3DCMP_NEVER, D3DCMP_ALWAYS) == 0xFF &&
+              CapsBits(D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA) == 0x1FFF &&
+              CapsBits(D3DTOP_DISABLE, D3DTOP_PREMODULATE) == 0x1FFFF);
+
+struct AdapterSlot {
     std::mutex mutex;
-    AdapterProfile profile = DefaultAdapterProfile();
+    InstalledAdapter adapter{DefaultAdapterProfile(),
+                             std::make_shared<const d3d8_testing::AdapterFaults>()};
 };
 
-ProfileSlot& Slot() {
-    static ProfileSlot slot;
+AdapterSlot& Slot() {
+    static AdapterSlot slot;
     return slot;
-}
-
-d3d8_internal::Device* Ours(IDirect3DDevice8* device) {
-    return static_cast<d3d8_internal::Device*>(device);
 }
 
 } // namespace
@@ -36,19 +43,22 @@ AdapterProfile DefaultAdapterProfile() {
     D3DCAPS8& c = p.caps;
     c.DeviceType = D3DDEVTYPE_HAL;
     c.Caps2 = 0;
-    c.PresentationIntervals = 0x80000001u; // immediate and one
+    c.PresentationIntervals = D3DPRESENT_INTERVAL_IMMEDIATE | D3DPRESENT_INTERVAL_ONE;
     c.DevCaps = D3DDEVCAPS_HWRASTERIZATION;
-    c.PrimitiveMiscCaps =
-        D3DPMISCCAPS_BLENDOP | 0x10 | 0x20 | 0x40 | 0x80; // cull modes, write mask
+    c.PrimitiveMiscCaps = D3DPMISCCAPS_BLENDOP | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
+                          D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE;
     c.RasterCaps = 0;
-    c.ZCmpCaps = 0xFF;
-    c.AlphaCmpCaps = 0xFF;
-    c.SrcBlendCaps = 0x1FFF;
-    c.DestBlendCaps = 0x1FFF;
+    c.ZCmpCaps = CapsBits(D3DCMP_NEVER, D3DCMP_ALWAYS);
+    c.AlphaCmpCaps = CapsBits(D3DCMP_NEVER, D3DCMP_ALWAYS);
+    c.SrcBlendCaps = CapsBits(D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA);
+    c.DestBlendCaps = CapsBits(D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA);
     c.ShadeCaps = 0;
-    c.TextureCaps = 0x1 | 0x4;                                     // perspective, alpha; any size
-    c.TextureFilterCaps = 0x100 | 0x200 | 0x01000000 | 0x02000000; // point and linear
-    c.TextureAddressCaps = 0x3F;
+    c.TextureCaps = D3DPTEXTURECAPS_PERSPECTIVE | D3DPTEXTURECAPS_ALPHA; // any size
+    c.TextureFilterCaps = D3DPTFILTERCAPS_MINFPOINT | D3DPTFILTERCAPS_MINFLINEAR |
+                          D3DPTFILTERCAPS_MAGFPOINT | D3DPTFILTERCAPS_MAGFLINEAR;
+    c.TextureAddressCaps = D3DPTADDRESSCAPS_WRAP | D3DPTADDRESSCAPS_MIRROR |
+                           D3DPTADDRESSCAPS_CLAMP | D3DPTADDRESSCAPS_BORDER |
+                           D3DPTADDRESSCAPS_INDEPENDENTUV | D3DPTADDRESSCAPS_MIRRORONCE;
     c.LineCaps = 0;
     c.MaxTextureWidth = 2048;
     c.MaxTextureHeight = 2048;
@@ -60,8 +70,8 @@ AdapterProfile DefaultAdapterProfile() {
     c.GuardBandTop = -16384.0f;
     c.GuardBandRight = 16384.0f;
     c.GuardBandBottom = 16384.0f;
-    c.FVFCaps = 8;
-    c.TextureOpCaps = 0x1FFFF; // DISABLE .. BLENDCURRENTALPHA
+    c.FVFCaps = 8; // texture coordinate sets
+    c.TextureOpCaps = CapsBits(D3DTOP_DISABLE, D3DTOP_PREMODULATE);
     c.MaxTextureBlendStages = 4;
     c.MaxSimultaneousTextures = 4;
     c.MaxActiveLights = 8;
@@ -80,47 +90,14 @@ AdapterProfile DefaultAdapterProfile() {
     return p;
 }
 
-void SetAdapterProfile(const AdapterProfile& profile) {
+InstalledAdapter CurrentAdapter() {
     std::lock_guard lock(Slot().mutex);
-    Slot().profile = profile;
+    return Slot().adapter;
 }
 
-void ResetAdapterProfile() {
-    SetAdapterProfile(DefaultAdapterProfile());
-}
-
-AdapterProfile CurrentAdapterProfile() {
+void InstallAdapter(InstalledAdapter adapter) {
     std::lock_guard lock(Slot().mutex);
-    return Slot().profile;
+    Slot().adapter = std::move(adapter);
 }
 
-void LoseDevice(IDirect3DDevice8* device, bool held) {
-    Ours(device)->Lose(held);
-}
-void ReleaseHeldLoss(IDirect3DDevice8* device) {
-    Ours(device)->ReleaseHeldLoss();
-}
-void SetResetFailures(IDirect3DDevice8* device, int count) {
-    Ours(device)->SetResetFailures(count);
-}
-
-D3DCOLOR PresentedFrame::Pixel(UINT x, UINT y) const {
-    const UINT bpp = d3d8_internal::BytesPerPixel(format);
-    if (x >= width || y >= height || bpp == 0) return 0;
-    return d3d8_internal::DecodePixel(format, bits.data() + std::size_t(y) * pitch + x * bpp);
-}
-
-PresentedFrame LastPresentedFrame(IDirect3DDevice8* device) {
-    PresentedFrame frame;
-    if (const d3d8_platform::MemoryPresenter* memory = Ours(device)->Memory()) {
-        frame.width = memory->width;
-        frame.height = memory->height;
-        frame.format = memory->format;
-        frame.pitch = memory->pitch;
-        frame.bits = memory->bits;
-        frame.presentCount = memory->presentCount;
-    }
-    return frame;
-}
-
-} // namespace d3d8_testing
+} // namespace d3d8_internal

@@ -154,6 +154,8 @@ inline constexpr D3DSWAPEFFECT D3DSWAPEFFECT_COPY_VSYNC = 4;
 
 inline constexpr DWORD D3DPRESENTFLAG_LOCKABLE_BACKBUFFER = 1;
 inline constexpr UINT D3DPRESENT_INTERVAL_DEFAULT = 0;
+inline constexpr UINT D3DPRESENT_INTERVAL_ONE = 0x00000001;
+inline constexpr UINT D3DPRESENT_INTERVAL_IMMEDIATE = 0x80000000;
 
 using D3DBACKBUFFER_TYPE = DWORD;
 inline constexpr D3DBACKBUFFER_TYPE D3DBACKBUFFER_TYPE_MONO = 0;
@@ -219,7 +221,7 @@ inline constexpr D3DRENDERSTATETYPE D3DRS_ALPHAREF = 24;
 inline constexpr D3DRENDERSTATETYPE D3DRS_ALPHAFUNC = 25;
 inline constexpr D3DRENDERSTATETYPE D3DRS_DITHERENABLE = 26; // accepted; we never dither
 inline constexpr D3DRENDERSTATETYPE D3DRS_ALPHABLENDENABLE = 27;
-inline constexpr D3DRENDERSTATETYPE D3DRS_FOGENABLE = 28; // stored; fog is not drawn yet
+inline constexpr D3DRENDERSTATETYPE D3DRS_FOGENABLE = 28; // stored only: no fog is drawn
 inline constexpr D3DRENDERSTATETYPE D3DRS_SPECULARENABLE = 29;
 inline constexpr D3DRENDERSTATETYPE D3DRS_ZVISIBLE = 30;
 inline constexpr D3DRENDERSTATETYPE D3DRS_FOGCOLOR = 34;
@@ -230,7 +232,7 @@ inline constexpr D3DRENDERSTATETYPE D3DRS_FOGDENSITY = 38;
 inline constexpr D3DRENDERSTATETYPE D3DRS_EDGEANTIALIAS = 40;
 inline constexpr D3DRENDERSTATETYPE D3DRS_ZBIAS = 47;
 inline constexpr D3DRENDERSTATETYPE D3DRS_RANGEFOGENABLE = 48;
-inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILENABLE = 52; // stored; stencil not drawn yet
+inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILENABLE = 52; // stored only: no stencil test
 inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILFAIL = 53;
 inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILZFAIL = 54;
 inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILPASS = 55;
@@ -398,24 +400,71 @@ inline constexpr DWORD D3DTADDRESS_CLAMP = 3;
 inline constexpr DWORD D3DTADDRESS_BORDER = 4;
 inline constexpr DWORD D3DTADDRESS_MIRRORONCE = 5;
 
-// Capability bits that the engine reads.
+// Capability bits that the engine reads or the software adapter reports.
 inline constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
 inline constexpr DWORD D3DDEVCAPS_HWRASTERIZATION = 0x00080000;
 inline constexpr DWORD D3DDEVCAPS_PUREDEVICE = 0x00100000;
 inline constexpr DWORD D3DPRASTERCAPS_ANISOTROPY = 0x00020000;
 inline constexpr DWORD D3DPRASTERCAPS_WBUFFER = 0x00040000;
+inline constexpr DWORD D3DPMISCCAPS_CULLNONE = 0x00000010;
+inline constexpr DWORD D3DPMISCCAPS_CULLCW = 0x00000020;
+inline constexpr DWORD D3DPMISCCAPS_CULLCCW = 0x00000040;
+inline constexpr DWORD D3DPMISCCAPS_COLORWRITEENABLE = 0x00000080;
 inline constexpr DWORD D3DPMISCCAPS_BLENDOP = 0x00000800;
+inline constexpr DWORD D3DPTEXTURECAPS_PERSPECTIVE = 0x00000001;
 inline constexpr DWORD D3DPTEXTURECAPS_POW2 = 0x00000002;       // sizes must be powers of two
+inline constexpr DWORD D3DPTEXTURECAPS_ALPHA = 0x00000004;
 inline constexpr DWORD D3DPTEXTURECAPS_SQUAREONLY = 0x00000020; // sizes must be square
 inline constexpr DWORD D3DPTEXTURECAPS_CUBEMAP = 0x00000800;
 inline constexpr DWORD D3DPTEXTURECAPS_VOLUMEMAP = 0x00002000;
 inline constexpr DWORD D3DPTEXTURECAPS_MIPMAP = 0x00004000;
+inline constexpr DWORD D3DPTFILTERCAPS_MINFPOINT = 0x00000100;
+inline constexpr DWORD D3DPTFILTERCAPS_MINFLINEAR = 0x00000200;
+inline constexpr DWORD D3DPTFILTERCAPS_MAGFPOINT = 0x01000000;
+inline constexpr DWORD D3DPTFILTERCAPS_MAGFLINEAR = 0x02000000;
+inline constexpr DWORD D3DPTADDRESSCAPS_WRAP = 0x00000001;
+inline constexpr DWORD D3DPTADDRESSCAPS_MIRROR = 0x00000002;
+inline constexpr DWORD D3DPTADDRESSCAPS_CLAMP = 0x00000004;
+inline constexpr DWORD D3DPTADDRESSCAPS_BORDER = 0x00000008;
+inline constexpr DWORD D3DPTADDRESSCAPS_INDEPENDENTUV = 0x00000010;
+inline constexpr DWORD D3DPTADDRESSCAPS_MIRRORONCE = 0x00000020;
+inline constexpr DWORD D3DFVFCAPS_TEXCOORDCOUNTMASK = 0x0000FFFF; // texture coordinate sets
 
 inline constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) {
     return 0xFFFE0000u | major << 8 | minor;
 }
 inline constexpr DWORD D3DPS_VERSION(DWORD major, DWORD minor) {
     return 0xFFFF0000u | major << 8 | minor;
+}
+
+// Vertex shader declarations: a stream token, then the register and type of each element
+// in the order the stream's vertex holds them, constants to load, and the end token.
+inline constexpr DWORD D3DVSDT_FLOAT1 = 0;
+inline constexpr DWORD D3DVSDT_FLOAT2 = 1;
+inline constexpr DWORD D3DVSDT_FLOAT3 = 2;
+inline constexpr DWORD D3DVSDT_FLOAT4 = 3;
+inline constexpr DWORD D3DVSDT_D3DCOLOR = 4; // x, y, z, w = bytes 2, 1, 0, 3 divided by 255
+inline constexpr DWORD D3DVSDT_UBYTE4 = 5;
+inline constexpr DWORD D3DVSDT_SHORT2 = 6;
+inline constexpr DWORD D3DVSDT_SHORT4 = 7;
+inline constexpr DWORD D3DVSD_STREAM(DWORD stream) {
+    return 0x20000000u | stream;
+}
+inline constexpr DWORD D3DVSD_REG(DWORD reg, DWORD type) {
+    return 0x40000000u | type << 16 | reg;
+}
+inline constexpr DWORD D3DVSD_SKIP(DWORD dwords) {
+    return 0x50000000u | dwords << 16;
+}
+// `count` registers from `reg`; 4 DWORDs (float bits) per register follow the token.
+inline constexpr DWORD D3DVSD_CONST(DWORD reg, DWORD count) {
+    return 0x80000000u | count << 25 | reg;
+}
+inline constexpr DWORD D3DVSD_NOP() {
+    return 0;
+}
+inline constexpr DWORD D3DVSD_END() {
+    return 0xFFFFFFFFu;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -606,6 +655,8 @@ public:
     virtual HRESULT GetSurfaceLevel(UINT level, IDirect3DSurface8** surface) = 0;
     virtual HRESULT LockRect(UINT level, D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) = 0;
     virtual HRESULT UnlockRect(UINT level) = 0;
+    // Null rect: the whole texture. UpdateTexture copies the whole level whatever is marked.
+    virtual HRESULT AddDirtyRect(const RECT* rect) = 0;
 
 protected:
     ~IDirect3DTexture8() = default;

@@ -1,7 +1,8 @@
-// The adapter profile, the call recorder and the fault hooks of the Direct3D 8 device.
-// Programs run on the default profile; tests install others to reach every branch of
-// device start-up and restore. Everything here is process-wide: install before the code
-// under test runs, and restore (or let the RAII helpers do so) afterwards.
+// The fault switches and the inspection of the Direct3D 8 device: adapters with other
+// profiles and failing calls, to reach every branch of device start-up and restore; losses
+// on a live device; the presented frame and the call recorder. Everything here is
+// process-wide: install before the code under test runs, and restore (or let the RAII
+// helpers do so) afterwards.
 #pragma once
 
 #include <cstdint>
@@ -9,30 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "d3d8/adapter_profile.h"
 #include "d3d8/d3d8.h"
 
 namespace d3d8_testing {
 
-// What the one adapter reports, and which calls fail.
-struct AdapterProfile {
-    std::string description = "Software Rasterizer";
-    std::string driver = "d3d8soft";
-    std::uint32_t driverVersionHigh = 0x00040008; // product 4, version 8
-    std::uint32_t driverVersionLow = 0x00010000;  // 1.0
-    DWORD vendorId = 0;
-    DWORD deviceId = 0;
-    DWORD whqlLevel = 0; // reported unless D3DENUM_NO_WHQL_LEVEL is given
-
-    // The desktop's mode; a size of 0 x 0 takes GetSystemMetrics(SM_CXSCREEN / SM_CYSCREEN).
-    D3DDISPLAYMODE desktop{0, 0, 60, D3DFMT_X8R8G8B8};
-    std::vector<D3DDISPLAYMODE> modes;          // full-screen modes, in enumeration order
-    std::vector<D3DFORMAT> textureFormats;      // CheckDeviceFormat(TEXTURE) and CreateTexture
-    std::vector<D3DFORMAT> renderTargetFormats; // render targets and back buffers
-    std::vector<D3DFORMAT> depthFormats;
-    D3DCAPS8 caps{};                     // DeviceType is filled in per query
-    UINT textureMemoryBytes = 64u << 20; // the default pool's budget
-
-    // Faults.
+// Calls an adapter can be made to fail. Programs run with none.
+struct AdapterFaults {
     bool direct3DCreateFails = false; // Direct3DCreate8 returns null
     bool capsFail = false;            // IDirect3D8::GetDeviceCaps fails
     bool identifierFails = false;     // GetAdapterIdentifier fails
@@ -44,20 +28,18 @@ struct AdapterProfile {
     int resetFailures = 0;       // so many Reset calls fail (DEVICELOST) before one may succeed
 };
 
-// The default profile: desktop X8R8G8B8 of the Win32 layer's desktop size; 640 x 480 modes in
-// R5G6B5 and X8R8G8B8; textures in formats 21-26; render targets 21-26 and 30; D16, D24S8, D24X8,
-// D32; hardware rasterisation without hardware T&L; four stages; no shaders.
-AdapterProfile DefaultAdapterProfile();
-
-// Installs the profile that later Direct3DCreate8 calls copy; objects already made keep
-// theirs.
-void SetAdapterProfile(const AdapterProfile& profile);
-void ResetAdapterProfile(); // back to DefaultAdapterProfile()
-AdapterProfile CurrentAdapterProfile();
+// Installs the adapter that later Direct3DCreate8 calls copy, with its faults; objects
+// already made keep theirs.
+void SetAdapterProfile(const d3d8_internal::AdapterProfile& profile,
+                       const AdapterFaults& faults = {});
+void ResetAdapterProfile(); // back to the default profile, without faults
 
 class ScopedAdapterProfile {
 public:
-    explicit ScopedAdapterProfile(const AdapterProfile& profile) { SetAdapterProfile(profile); }
+    explicit ScopedAdapterProfile(const d3d8_internal::AdapterProfile& profile,
+                                  const AdapterFaults& faults = {}) {
+        SetAdapterProfile(profile, faults);
+    }
     ~ScopedAdapterProfile() { ResetAdapterProfile(); }
     ScopedAdapterProfile(const ScopedAdapterProfile&) = delete;
     ScopedAdapterProfile& operator=(const ScopedAdapterProfile&) = delete;
@@ -67,6 +49,16 @@ public:
 void LoseDevice(IDirect3DDevice8* device, bool held); // lost now; held: DEVICELOST until freed
 void ReleaseHeldLoss(IDirect3DDevice8* device);       // lost device may now be reset
 void SetResetFailures(IDirect3DDevice8* device, int count);
+
+// Creations a live device can be made to refuse, for the failure paths of its callers.
+enum class CreationKind : int {
+    kDefaultPoolTexture = 0, // CreateTexture in D3DPOOL_DEFAULT
+    kSystemMemoryTexture,    // CreateTexture in D3DPOOL_SYSTEMMEM
+    kImageSurface,           // CreateImageSurface
+};
+// The creation of `kind` that follows `successes` more successful ones fails once with
+// E_OUTOFMEMORY; a later call for the same kind replaces the pending one.
+void FailCreation(IDirect3DDevice8* device, CreationKind kind, int successes = 0);
 
 // The frame that the last Present showed, in the back buffer's format.
 struct PresentedFrame {
@@ -84,7 +76,8 @@ PresentedFrame LastPresentedFrame(IDirect3DDevice8* device);
 
 // One call as a device or Direct3D object received it. Arguments are the call's integer
 // values in order; pointers are recorded as 1 (given) or 0 (null), floats as their bits.
-// Draws from user pointers copy their vertex bytes (and index bytes) into `data`/`indices`.
+// Draws from user pointers copy their vertex bytes (and index bytes) into `data`/`indices`;
+// DrawPrimitive copies the vertices it reads from the stream.
 struct RecordedCall {
     std::string name;
     std::vector<std::uint64_t> args;
@@ -110,6 +103,11 @@ private:
     mutable std::mutex mutex_;
     std::vector<RecordedCall> calls_;
 };
+
+// Direct3D leaves a buffer's contents undefined after a DISCARD lock and ours keeps them;
+// with this on, every DISCARD lock fills the whole buffer with 0xCD bytes first, so a
+// caller that draws what it did not write again shows it (off by default).
+void SetDiscardFill(bool enabled);
 
 // The one-pass span loops take eight pixels at a time with AVX2 where the processor has
 // it; tests switch that off to check the SSE2 loops too (true restores the default).

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "d3d8/device.h"
+#include "device.h"
 
 namespace d3d8_internal {
 namespace {

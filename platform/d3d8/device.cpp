@@ -1,21 +1,22 @@
 // The device: creation, states, resources, scenes, clears, presentation, loss and reset.
 
-#include "d3d8/device.h"
+#include "device.h"
 
 #include <algorithm>
 #include <cstring>
 #include <new>
 
-#include "d3d8/formats.h"
+#include "d3d8/d3d8_testing.h"
+#include "formats.h"
 
 namespace d3d8_internal {
 
 Device::Device(Direct3D* parent, D3DDEVTYPE type, DWORD behaviourFlags,
                const D3DPRESENT_PARAMETERS& parameters,
-               std::unique_ptr<d3d8_platform::Presenter> presenter)
+               std::unique_ptr<d3d8_internal::Presenter> presenter)
     : parent_(parent), type_(type), behaviourFlags_(behaviourFlags), parameters_(parameters),
-      presenter_(std::move(presenter)), presentsBeforeLoss_(parent->Profile().presentsBeforeLoss),
-      resetFailures_(parent->Profile().resetFailures) {
+      presenter_(std::move(presenter)), presentsBeforeLoss_(parent->Faults().presentsBeforeLoss),
+      resetFailures_(parent->Faults().resetFailures) {
     parent_->AddRef();
     if (parameters_.BackBufferCount == 0) parameters_.BackBufferCount = 1;
     BuildSwapChain(parameters_);
@@ -24,15 +25,23 @@ Device::Device(Direct3D* parent, D3DDEVTYPE type, DWORD behaviourFlags,
 
 Device::~Device() {
     UnregisterDevice(this);
+    DropBindings();
+    parent_->Release();
+}
+
+void Device::DropDrawBindings() {
     for (auto& texture : textures_)
         texture.Reset(nullptr);
     stream_.Reset(nullptr);
     indices_.Reset(nullptr);
+}
+
+void Device::DropBindings() {
+    DropDrawBindings();
     renderTarget_.Reset(nullptr);
     depthStencil_.Reset(nullptr);
     autoDepth_.Reset(nullptr);
     backBuffer_.Reset(nullptr);
-    parent_->Release();
 }
 
 std::unique_lock<std::recursive_mutex> Device::Guard() {
@@ -66,11 +75,8 @@ void Device::BuildSwapChain(const D3DPRESENT_PARAMETERS& p) {
 void Device::SetDefaultStates() {
     DefaultRenderStates(renderStates_, parameters_.EnableAutoDepthStencil != 0);
     DefaultStageStates(stageStates_);
-    for (auto& texture : textures_)
-        texture.Reset(nullptr);
-    stream_.Reset(nullptr);
+    DropDrawBindings();
     streamStride_ = 0;
-    indices_.Reset(nullptr);
     baseVertexIndex_ = 0;
     vertexShader_ = 0;
     pixelShader_ = 0;
@@ -167,15 +173,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
             return D3DERR_INVALIDCALL;
         }
         if (parameters->BackBufferCount == 0) parameters->BackBufferCount = 1;
-        // Drop every binding first, so that the old swap chain goes.
-        for (auto& texture : textures_)
-            texture.Reset(nullptr);
-        stream_.Reset(nullptr);
-        indices_.Reset(nullptr);
-        renderTarget_.Reset(nullptr);
-        depthStencil_.Reset(nullptr);
-        autoDepth_.Reset(nullptr);
-        backBuffer_.Reset(nullptr);
+        DropBindings(); // first, so that the old swap chain goes
         parameters_ = *parameters;
         BuildSwapChain(parameters_);
         condition_ = Condition::Operational;
@@ -194,12 +192,12 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
         if (condition_ != Condition::Operational) return D3DERR_DEVICELOST;
         if (presentsBeforeLoss_ == 0) {
             presentsBeforeLoss_ = -1;
-            condition_ = Profile().lossHeld ? Condition::LostHeld : Condition::Lost;
+            condition_ = parent_->Faults().lossHeld ? Condition::LostHeld : Condition::Lost;
             return D3DERR_DEVICELOST;
         }
         if (presentsBeforeLoss_ > 0) --presentsBeforeLoss_;
         Surface* back = backBuffer_.Get();
-        const d3d8_platform::FrameView frame{back->Width(), back->Height(), back->Format(),
+        const d3d8_internal::FrameView frame{back->Width(), back->Height(), back->Format(),
                                              back->Pitch(), back->Bits()};
         const HRESULT shown =
             presenter_->Present(frame, sourceRect, destRect,
@@ -249,6 +247,12 @@ bool Device::FitsBudget(std::uint64_t bytes) const {
     return registry_->DefaultPoolBytes() + bytes <= Profile().textureMemoryBytes;
 }
 
+bool Device::CreationRefused(int kind) {
+    int& left = creationFailures_[static_cast<std::size_t>(kind)];
+    if (left < 0) return false;
+    return left-- == 0;
+}
+
 HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage, D3DFORMAT format,
                               D3DPOOL pool, IDirect3DTexture8** texture) {
     const auto guard = Guard();
@@ -277,6 +281,10 @@ HRESULT Device::CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
         if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
         const std::uint64_t bytes = std::uint64_t(width) * height * BytesPerPixel(format);
         if (pool == D3DPOOL_DEFAULT && !FitsBudget(bytes)) return D3DERR_OUTOFVIDEOMEMORY;
+        if ((pool == D3DPOOL_DEFAULT && CreationRefused(0)) ||
+            (pool == D3DPOOL_SYSTEMMEM && CreationRefused(1))) {
+            return E_OUTOFMEMORY;
+        }
         return Allocate(
             [&] { *texture = new Texture(registry_, width, height, format, pool, usage); });
     }();
@@ -359,6 +367,7 @@ HRESULT Device::CreateImageSurface(UINT width, UINT height, D3DFORMAT format,
         if (surface == nullptr) return D3DERR_INVALIDCALL;
         *surface = nullptr;
         if (!SizeAllowed(width, height) || !IsColourFormat(format)) return D3DERR_INVALIDCALL;
+        if (CreationRefused(2)) return E_OUTOFMEMORY;
         return Allocate([&] {
             *surface = new Surface(registry_, SurfaceKind::Image, width, height, format,
                                    D3DPOOL_SYSTEMMEM, 0, true, nullptr);
@@ -745,6 +754,12 @@ void Device::SetResetFailures(int count) {
     resetFailures_ = count;
 }
 
+void Device::FailCreation(int kind, int successes) {
+    const auto guard = Guard();
+    if (kind < 0 || kind >= static_cast<int>(creationFailures_.size())) return;
+    creationFailures_[static_cast<std::size_t>(kind)] = successes < 0 ? -1 : successes;
+}
+
 void Device::WindowFocus(HWND window, bool focused) {
     const auto guard = Guard();
     if (parameters_.Windowed || window != parameters_.hDeviceWindow) return;
@@ -755,8 +770,8 @@ void Device::WindowFocus(HWND window, bool focused) {
     }
 }
 
-const d3d8_platform::MemoryPresenter* Device::Memory() const {
-    return dynamic_cast<const d3d8_platform::MemoryPresenter*>(presenter_.get());
+const d3d8_internal::MemoryPresenter* Device::Memory() const {
+    return dynamic_cast<const d3d8_internal::MemoryPresenter*>(presenter_.get());
 }
 
 } // namespace d3d8_internal

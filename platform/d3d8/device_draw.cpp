@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "d3d8/device.h"
-#include "d3d8/formats.h"
+#include "device.h"
+#include "formats.h"
 
 namespace d3d8_internal {
 namespace {
@@ -313,7 +313,23 @@ HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT prim
         result = Draw(type, primitiveCount, buffer->Data(), buffer->Length() / streamStride_,
                       streamStride_, startVertex, nullptr, 0, 0);
     }
-    return Record("DrawPrimitive", {type, startVertex, primitiveCount}, result);
+    if (Recording()) {
+        // The bytes of the vertices the draw reads, as far as the stream holds them.
+        const std::uint8_t* data = nullptr;
+        std::size_t bytes = 0;
+        if (VertexBuffer* buffer = stream_.Get(); buffer != nullptr && streamStride_ != 0) {
+            const std::uint64_t begin = std::uint64_t(startVertex) * streamStride_;
+            const std::uint64_t wanted =
+                std::uint64_t(VertexCount(type, primitiveCount)) * streamStride_;
+            if (begin < buffer->Length()) {
+                data = buffer->Data() + begin;
+                bytes = std::size_t(std::min<std::uint64_t>(wanted, buffer->Length() - begin));
+            }
+        }
+        RecordDraw("DrawPrimitive", {type, startVertex, primitiveCount}, result, data, bytes,
+                   nullptr, 0);
+    }
+    return result;
 }
 
 HRESULT Device::DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,

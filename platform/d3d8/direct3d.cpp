@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "d3d8/device.h"
-#include "d3d8/formats.h"
+#include "d3d8/d3d8_testing.h"
+#include "device.h"
+#include "formats.h"
 
 namespace d3d8_internal {
 
@@ -12,8 +13,7 @@ bool Contains(const std::vector<D3DFORMAT>& formats, D3DFORMAT format) {
     return std::find(formats.begin(), formats.end(), format) != formats.end();
 }
 
-HRESULT ValidatePresentParameters(const d3d8_testing::AdapterProfile& profile,
-                                  const D3DPRESENT_PARAMETERS& p) {
+HRESULT ValidatePresentParameters(const AdapterProfile& profile, const D3DPRESENT_PARAMETERS& p) {
     if (p.BackBufferCount > 1 || p.MultiSampleType != D3DMULTISAMPLE_NONE ||
         p.SwapEffect < D3DSWAPEFFECT_DISCARD || p.SwapEffect > D3DSWAPEFFECT_COPY_VSYNC ||
         p.BackBufferWidth == 0 || p.BackBufferHeight == 0 || p.BackBufferWidth > kMaxSurfaceSize ||
@@ -40,7 +40,8 @@ HRESULT ValidatePresentParameters(const d3d8_testing::AdapterProfile& profile,
     return D3D_OK;
 }
 
-Direct3D::Direct3D(d3d8_testing::AdapterProfile profile) : profile_(std::move(profile)) {}
+Direct3D::Direct3D(InstalledAdapter adapter)
+    : profile_(std::move(adapter.profile)), faults_(std::move(adapter.faults)) {}
 
 ULONG Direct3D::AddRef() {
     return ++refs_;
@@ -61,7 +62,7 @@ UINT Direct3D::GetAdapterCount() {
 HRESULT Direct3D::GetAdapterIdentifier(UINT adapter, DWORD flags,
                                        D3DADAPTER_IDENTIFIER8* identifier) {
     auto result = [&]() -> HRESULT {
-        if (adapter != 0 || identifier == nullptr || profile_.identifierFails) {
+        if (adapter != 0 || identifier == nullptr || faults_->identifierFails) {
             return D3DERR_INVALIDCALL;
         }
         std::memset(identifier, 0, sizeof(*identifier));
@@ -91,7 +92,7 @@ HRESULT Direct3D::EnumAdapterModes(UINT adapter, UINT mode, D3DDISPLAYMODE* out)
 }
 
 HRESULT Direct3D::GetAdapterDisplayMode(UINT adapter, D3DDISPLAYMODE* out) {
-    if (adapter != 0 || out == nullptr || profile_.displayModeFails) return D3DERR_INVALIDCALL;
+    if (adapter != 0 || out == nullptr || faults_->displayModeFails) return D3DERR_INVALIDCALL;
     *out = profile_.desktop;
     return D3D_OK;
 }
@@ -170,7 +171,7 @@ HRESULT Direct3D::GetDeviceCaps(UINT adapter, D3DDEVTYPE type, D3DCAPS8* caps) {
         if (adapter != 0 || caps == nullptr || (type != D3DDEVTYPE_HAL && type != D3DDEVTYPE_REF)) {
             return D3DERR_INVALIDCALL;
         }
-        if (profile_.capsFail) return D3DERR_NOTAVAILABLE;
+        if (faults_->capsFail) return D3DERR_NOTAVAILABLE;
         *caps = profile_.caps;
         caps->DeviceType = type;
         return D3D_OK;
@@ -203,7 +204,7 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
         if (hardware && !(devCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT)) return D3DERR_INVALIDCALL;
         if (pure && (!hardware || !(devCaps & D3DDEVCAPS_PUREDEVICE))) return D3DERR_INVALIDCALL;
         const int kind = type == D3DDEVTYPE_REF ? 3 : !hardware ? 2 : pure ? 0 : 1;
-        if (profile_.createDeviceFails[kind]) return D3DERR_NOTAVAILABLE;
+        if (faults_->createDeviceFails[kind]) return D3DERR_NOTAVAILABLE;
         if (ValidatePresentParameters(profile_, *parameters) != D3D_OK) return D3DERR_INVALIDCALL;
         if (parameters->BackBufferCount == 0) parameters->BackBufferCount = 1;
         const UINT bytes = parameters->BackBufferWidth * parameters->BackBufferHeight *
@@ -220,11 +221,12 @@ HRESULT Direct3D::CreateDevice(UINT adapter, D3DDEVTYPE type, HWND focusWindow,
 } // namespace d3d8_internal
 
 IDirect3D8* Direct3DCreate8(UINT sdkVersion) {
-    d3d8_testing::AdapterProfile profile = d3d8_testing::CurrentAdapterProfile();
-    if (sdkVersion != D3D_SDK_VERSION || profile.direct3DCreateFails) return nullptr;
-    if (profile.desktop.Width == 0 || profile.desktop.Height == 0) {
-        profile.desktop.Width = UINT(GetSystemMetrics(SM_CXSCREEN));
-        profile.desktop.Height = UINT(GetSystemMetrics(SM_CYSCREEN));
+    d3d8_internal::InstalledAdapter adapter = d3d8_internal::CurrentAdapter();
+    if (sdkVersion != D3D_SDK_VERSION || adapter.faults->direct3DCreateFails) return nullptr;
+    D3DDISPLAYMODE& desktop = adapter.profile.desktop;
+    if (desktop.Width == 0 || desktop.Height == 0) {
+        desktop.Width = UINT(GetSystemMetrics(SM_CXSCREEN));
+        desktop.Height = UINT(GetSystemMetrics(SM_CYSCREEN));
     }
-    return new d3d8_internal::Direct3D(profile);
+    return new d3d8_internal::Direct3D(std::move(adapter));
 }

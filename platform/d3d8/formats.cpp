@@ -1,6 +1,6 @@
 // Format kinds and the run-time forms of the pixel conversions.
 
-#include "d3d8/formats.h"
+#include "formats.h"
 
 namespace d3d8_internal {
 

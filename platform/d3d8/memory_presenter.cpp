@@ -5,10 +5,10 @@
 #include <mutex>
 #include <vector>
 
-#include "d3d8/device.h"
-#include "d3d8/presenter_sdl.h"
+#include "device.h"
+#include "presenter_sdl.h"
 
-namespace d3d8_platform {
+namespace d3d8_internal {
 namespace {
 
 struct FactorySlot {
@@ -49,34 +49,34 @@ void NotifyWindowFocus(HWND window, bool focused) {
         device->WindowFocus(window, focused);
 }
 
-} // namespace d3d8_platform
+} // namespace d3d8_internal
 
 namespace d3d8_internal {
 
 void RegisterDevice(Device* device) {
-    std::lock_guard lock(d3d8_platform::Slot().mutex);
-    d3d8_platform::Slot().devices.push_back(device);
+    std::lock_guard lock(d3d8_internal::Slot().mutex);
+    d3d8_internal::Slot().devices.push_back(device);
 }
 
 void UnregisterDevice(Device* device) {
-    std::lock_guard lock(d3d8_platform::Slot().mutex);
-    auto& devices = d3d8_platform::Slot().devices;
+    std::lock_guard lock(d3d8_internal::Slot().mutex);
+    auto& devices = d3d8_internal::Slot().devices;
     devices.erase(std::remove(devices.begin(), devices.end(), device), devices.end());
 }
 
-std::unique_ptr<d3d8_platform::Presenter> MakePresenter(HWND window,
+std::unique_ptr<d3d8_internal::Presenter> MakePresenter(HWND window,
                                                         const D3DPRESENT_PARAMETERS& parameters) {
-    d3d8_platform::PresenterFactory factory;
+    d3d8_internal::PresenterFactory factory;
     {
-        std::lock_guard lock(d3d8_platform::Slot().mutex);
-        factory = d3d8_platform::Slot().factory;
+        std::lock_guard lock(d3d8_internal::Slot().mutex);
+        factory = d3d8_internal::Slot().factory;
     }
     if (factory) {
         if (auto presenter = factory(window, parameters)) return presenter;
     }
     // A window with an SDL window behind it shows the frames; headless, they stay in memory.
-    if (auto presenter = d3d8_platform::MakeWindowPresenter(window, parameters)) return presenter;
-    return std::make_unique<d3d8_platform::MemoryPresenter>();
+    if (auto presenter = d3d8_internal::MakeWindowPresenter(window, parameters)) return presenter;
+    return std::make_unique<d3d8_internal::MemoryPresenter>();
 }
 
 } // namespace d3d8_internal

@@ -8,10 +8,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "d3d8/formats.h"
-#include "d3d8/pixel_math.h"
-#include "d3d8/rasterizer.h"
-#include "d3d8/span.h"
+#include "formats.h"
+#include "pixel_math.h"
+#include "rasterizer.h"
+#include "span.h"
 
 namespace d3d8_internal {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "d3d8/d3d8.h"
 
-namespace d3d8_platform {
+namespace d3d8_internal {
 
 // A read-only view of a surface's pixels in its own format.
 struct FrameView {
@@ -60,4 +60,4 @@ void SetPresenterFactory(PresenterFactory factory);
 // it reports DEVICENOTRESET until Reset. Windowed devices are not affected.
 void NotifyWindowFocus(HWND window, bool focused);
 
-} // namespace d3d8_platform
+} // namespace d3d8_internal

@@ -1,7 +1,7 @@
 // Frames into a real window: the back buffer is copied into an SDL streaming texture and
 // drawn scaled into the window's client picture.
 
-#include "d3d8/presenter_sdl.h"
+#include "presenter_sdl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,7 +11,7 @@
 
 #include "win32/sdl_window.h"
 
-namespace d3d8_platform {
+namespace d3d8_internal {
 namespace {
 
 // The SDL pixel format holding a back buffer's bytes unchanged; 0 for none.
@@ -50,9 +50,9 @@ bool ClipRect(const RECT* rect, LONG width, LONG height, RECT* out) {
 }
 
 // Where a client of clientWidth x clientHeight lies in an output of the given size.
-platform::Viewport Letterbox(HWND window, LONG clientWidth, LONG clientHeight, int outputWidth,
-                             int outputHeight) {
-    if (!platform::IsWindowFullScreen(window)) return {0, 0, outputWidth, outputHeight};
+win32_internal::Viewport Letterbox(HWND window, LONG clientWidth, LONG clientHeight,
+                                   int outputWidth, int outputHeight) {
+    if (!win32_internal::IsWindowFullScreen(window)) return {0, 0, outputWidth, outputHeight};
     const double scale =
         std::min(double(outputWidth) / clientWidth, double(outputHeight) / clientHeight);
     const int width = static_cast<int>(std::lround(clientWidth * scale));
@@ -66,11 +66,11 @@ public:
         : window_(window), parameters_(parameters) {
         // The window's focus changes reach the device (a full-screen device is lost while
         // its window has no focus).
-        hook_ = platform::AddSdlEventHook([this](const SDL_Event& event) {
+        hook_ = win32_internal::AddSdlEventHook([this](const SDL_Event& event) {
             // As the window layer reads them: an event without a window id is the main
             // window's.
             if (event.type != SDL_WINDOWEVENT) return;
-            if (platform::WindowOfSdlId(event.window.windowID) != window_) return;
+            if (win32_internal::WindowOfSdlId(event.window.windowID) != window_) return;
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                 NotifyWindowFocus(window_, false);
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
@@ -80,7 +80,7 @@ public:
     }
 
     ~SdlPresenter() override {
-        platform::RemoveSdlEventHook(hook_);
+        win32_internal::RemoveSdlEventHook(hook_);
         DropRenderer();
     }
 
@@ -90,8 +90,8 @@ public:
     // A full-screen picture needs the focus and a window that is not minimised.
     bool Available() const override {
         if (parameters_.Windowed) return true;
-        SDL_Window* sdl = platform::SdlWindowOf(window_);
-        return platform::IsApplicationForeground() &&
+        SDL_Window* sdl = win32_internal::SdlWindowOf(window_);
+        return win32_internal::IsApplicationForeground() &&
                (sdl == nullptr || (SDL_GetWindowFlags(sdl) & SDL_WINDOW_MINIMIZED) == 0);
     }
 
@@ -99,12 +99,12 @@ public:
                     HWND) override {
         // A full-screen device loses its screen with the focus, as Direct3D 8's does.
         if (!Available()) return D3DERR_DEVICELOST;
-        SDL_Window* sdl = platform::SdlWindowOf(window_);
+        SDL_Window* sdl = win32_internal::SdlWindowOf(window_);
         // Another window, or none: the picture goes to the device window, else the main one.
         HWND target = window_;
         if (sdl == nullptr) {
-            target = platform::MainSdlWindow();
-            sdl = platform::SdlWindowOf(target);
+            target = win32_internal::MainSdlWindow();
+            sdl = win32_internal::SdlWindowOf(target);
         }
         if (sdl == nullptr || frame.bits == nullptr) return D3D_OK; // nowhere to show it
         if (!EnsureRenderer(sdl) || !UploadFrame(frame)) return D3D_OK;
@@ -131,7 +131,7 @@ public:
             outputWidth <= 0 || outputHeight <= 0) {
             return D3D_OK;
         }
-        const platform::Viewport view =
+        const win32_internal::Viewport view =
             Letterbox(target, clientWidth, clientHeight, outputWidth, outputHeight);
         auto toOutputX = [&](LONG x) {
             return view.x + static_cast<int>(std::lround(double(x) * view.width / clientWidth));
@@ -245,8 +245,8 @@ std::unique_ptr<Presenter> MakeWindowPresenter(HWND focusWindow,
         std::strcmp(driver, "offscreen") == 0) {
         return nullptr;
     }
-    if (platform::SdlWindowOf(window) == nullptr) return nullptr;
+    if (win32_internal::SdlWindowOf(window) == nullptr) return nullptr;
     return std::make_unique<SdlPresenter>(window, parameters);
 }
 
-} // namespace d3d8_platform
+} // namespace d3d8_internal

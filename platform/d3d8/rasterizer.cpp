@@ -1,11 +1,11 @@
 // Primitive setup: snapping, culling, the top-left fill rule and attribute planes.
 
-#include "d3d8/rasterizer.h"
+#include "rasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "d3d8/span.h"
+#include "span.h"
 
 namespace d3d8_internal {
 namespace {

@@ -4,7 +4,8 @@
 #include <bit>
 #include <cstring>
 
-#include "d3d8/device.h"
+#include "d3d8/d3d8_testing.h"
+#include "device.h"
 
 namespace d3d8_internal {
 namespace {

@@ -1,10 +1,11 @@
 // Resources in CPU memory: counting, locking, and the sampling copy of textures.
 
-#include "d3d8/resources.h"
+#include "resources.h"
 
 #include <algorithm>
+#include <atomic>
 
-#include "d3d8/formats.h"
+#include "formats.h"
 
 namespace d3d8_internal {
 
@@ -169,15 +170,33 @@ HRESULT Texture::UnlockRect(UINT level) {
     return level_.UnlockRect();
 }
 
+HRESULT Texture::AddDirtyRect(const RECT* rect) {
+    if (rect != nullptr && !RectInside(*rect, level_.Width(), level_.Height())) {
+        return D3DERR_INVALIDCALL;
+    }
+    return D3D_OK;
+}
+
 Texture* AsTexture(IDirect3DBaseTexture8* texture) {
     if (texture == nullptr || texture->GetType() != D3DRTYPE_TEXTURE) return nullptr;
     return static_cast<Texture*>(static_cast<IDirect3DTexture8*>(texture));
 }
 
-HRESULT Buffer::Lock(UINT offset, UINT size, BYTE** data, DWORD) {
+namespace {
+std::atomic<bool> g_fillOnDiscard{false};
+} // namespace
+
+void FillBuffersOnDiscard(bool enabled) {
+    g_fillOnDiscard.store(enabled, std::memory_order_relaxed);
+}
+
+HRESULT Buffer::Lock(UINT offset, UINT size, BYTE** data, DWORD flags) {
     if (data == nullptr || offset > data_.size()) return D3DERR_INVALIDCALL;
     if (size == 0) size = static_cast<UINT>(data_.size()) - offset;
     if (size > data_.size() - offset) return D3DERR_INVALIDCALL;
+    if ((flags & D3DLOCK_DISCARD) != 0 && g_fillOnDiscard.load(std::memory_order_relaxed)) {
+        std::fill(data_.begin(), data_.end(), kDiscardedByte);
+    }
     *data = data_.data() + offset;
     ++locks_;
     return D3D_OK;

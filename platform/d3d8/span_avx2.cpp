@@ -2,10 +2,9 @@
 // pixels at a time. Unpacking and packing work within 128-bit halves, so the lanes come
 // back in order, and the arithmetic is the same lane for lane.
 
-#include "d3d8/span_avx2.h"
+#include "span_avx2.h"
 
-#include "d3d8/d3d8_testing.h"
-#include "d3d8/pixel_math.h"
+#include "pixel_math.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #include <immintrin.h>
@@ -27,6 +26,10 @@ bool ProcessorHasAvx2() {
 } // namespace
 
 bool gWideSpanLoops = ProcessorHasAvx2();
+
+void UseWideSpanLoops(bool enabled) {
+    gWideSpanLoops = enabled && ProcessorHasAvx2();
+}
 
 #if defined(VELKAN_SPAN_AVX2)
 
@@ -154,25 +157,31 @@ template <bool Padding> CombineFunction CombineKind(const Combiner& cb) {
     }
 }
 
+// (t * (256 - w) + b * w + 128) >> 8 per channel of eight pixels, `weight` holding w and
+// `inverse` 256 - w in every 16-bit lane.
+AVX2_FUNCTION inline __m256i LerpPixels(__m256i t, __m256i b, __m256i weight, __m256i inverse) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), inverse),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), weight));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), inverse),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), weight));
+    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+    return _mm256_packus_epi16(lo, hi);
+}
+
 } // namespace
 
 AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, int count,
                                      u32* out) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i half = _mm256_set1_epi16(128);
     const __m256i weight = _mm256_set1_epi16(short(w));
     const __m256i inverse = _mm256_set1_epi16(short(256 - w));
     int k = 0;
     for (; k + 8 <= count; k += 8) {
         const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(top + k));
         const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bottom + k));
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), inverse),
-                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), weight));
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), inverse),
-                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), weight));
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), LerpPixels(t, b, weight, inverse));
     }
     if (k < count) {
         // The last columns through masked loads, which touch no other memory, and a whole
@@ -181,13 +190,7 @@ AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, i
                                                   _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
         const __m256i t = _mm256_maskload_epi32(reinterpret_cast<const int*>(top + k), inTail);
         const __m256i b = _mm256_maskload_epi32(reinterpret_cast<const int*>(bottom + k), inTail);
-        __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), inverse),
-                                      _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), weight));
-        __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), inverse),
-                                      _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), weight));
-        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
-        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), _mm256_packus_epi16(lo, hi));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + k), LerpPixels(t, b, weight, inverse));
     }
 }
 
@@ -206,7 +209,3 @@ CombineFunction CombineAvx2(const Combiner&, bool) {
 #endif
 
 } // namespace d3d8_internal
-
-void d3d8_testing::SetWideSpanLoops(bool enabled) {
-    d3d8_internal::gWideSpanLoops = enabled && d3d8_internal::ProcessorHasAvx2();
-}

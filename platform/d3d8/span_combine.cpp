@@ -5,10 +5,10 @@
 
 #include <type_traits>
 
-#include "d3d8/formats.h"
-#include "d3d8/pixel_math.h"
-#include "d3d8/span.h"
-#include "d3d8/span_avx2.h"
+#include "formats.h"
+#include "pixel_math.h"
+#include "span.h"
+#include "span_avx2.h"
 
 namespace d3d8_internal {
 namespace {

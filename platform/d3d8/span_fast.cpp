@@ -9,9 +9,9 @@
 
 #include <algorithm>
 
-#include "d3d8/formats.h"
-#include "d3d8/pixel_math.h"
-#include "d3d8/span.h"
+#include "formats.h"
+#include "pixel_math.h"
+#include "span.h"
 
 namespace d3d8_internal {
 

@@ -70,6 +70,9 @@ D3DXMATRIX* D3DXMatrixMultiply(D3DXMATRIX* out, const D3DXMATRIX* m1, const D3DX
 // failure). A singular matrix (determinant 0, or not finite) returns null and leaves out
 // unchanged. Computed in double precision, rounded to float at the end.
 D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMATRIX* m);
+// Rotation by roll about z, then pitch about x, then yaw about y (radians, row vectors):
+// Rz(roll) * Rx(pitch) * Ry(yaw), each turning +x toward +y, +y toward +z, +z toward +x.
+D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll);
 
 // ---------------------------------------------------------------------------------------
 // Vectors and planes
@@ -129,6 +132,8 @@ inline constexpr DWORD D3DX_FILTER_POINT = 2;
 inline constexpr DWORD D3DX_FILTER_LINEAR = 3; // every filter but NONE scales by nearest pixel
 inline constexpr DWORD D3DX_FILTER_TRIANGLE = 4;
 inline constexpr DWORD D3DX_FILTER_BOX = 5;
+inline constexpr DWORD D3DX_FILTER_DITHER = 0x80000; // accepted; loads never dither
+inline constexpr DWORD kD3DXFilterKindMask = 0xFFFF; // the filter kind; the rest are flags
 
 // PNG (libpng), JPEG (libjpeg), BMP (1, 4, 8 bits with palettes, RLE4, RLE8, 16, 24, 32
 // bits and bit fields, either row order) and TGA (colour-mapped, true-colour and grey, raw
@@ -143,8 +148,9 @@ HRESULT D3DXGetImageInfoFromFileA(LPCSTR file, D3DXIMAGE_INFO* info);
 HRESULT D3DXGetImageInfoFromResourceA(HMODULE module, LPCSTR resource, D3DXIMAGE_INFO* info);
 
 // Loads the file's rectangle `sourceRect` (null: the whole image) into `destRect` of the
-// surface (null: the whole surface). Destination formats 20-26 and 30; channels narrow by
-// truncation, 1-bit alpha is the top bit of alpha, X bits are set. A pixel equal to
+// surface (null: the whole surface). Destination formats R8G8B8, A8R8G8B8, X8R8G8B8,
+// R5G6B5, X1R5G5B5, A1R5G5B5, A4R4G4B4 and X4R4G4B4; channels narrow by truncation, 1-bit
+// alpha is the top bit of alpha, X bits are set. A pixel equal to
 // `colourKey` as A8R8G8B8 becomes 0x00000000 first (colour key 0: none). D3DX_FILTER_NONE
 // copies without scaling (destination pixels beyond the source are 0); other filters
 // scale by the nearest pixel. Palettes are ignored; `sourceInfo` may be null.
@@ -156,3 +162,44 @@ HRESULT D3DXLoadSurfaceFromResourceA(IDirect3DSurface8* dest, const PALETTEENTRY
                                      const RECT* destRect, HMODULE module, LPCSTR resource,
                                      const RECT* sourceRect, DWORD filter, D3DCOLOR colourKey,
                                      D3DXIMAGE_INFO* sourceInfo);
+
+// ---------------------------------------------------------------------------------------
+// Textures
+
+// A texture the device can make for the request: one level (mipLevels 0, 1 and D3DX_DEFAULT
+// all give one; more are refused), each side rounded up to a power of two when the caps ask
+// for it, cut to the caps' largest size, and square when the caps ask for that. The format
+// is passed on as it is. Read the size made with GetLevelDesc(0). Results: D3DERR_INVALIDCALL
+// for null arguments, a side of 0 or more levels; otherwise the device's CreateTexture.
+HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels,
+                          DWORD usage, D3DFORMAT format, D3DPOOL pool,
+                          IDirect3DTexture8** texture);
+
+// ---------------------------------------------------------------------------------------
+// Buffers and shader assembly
+
+// A block of bytes handed out by D3DX, reference counted.
+class ID3DXBuffer : public ID3D8Unknown {
+public:
+    virtual void* GetBufferPointer() = 0;
+    virtual DWORD GetBufferSize() = 0;
+
+protected:
+    ~ID3DXBuffer() = default;
+};
+using LPD3DXBUFFER = ID3DXBuffer*;
+
+// Assembles vs.1.0 / vs.1.1 and ps.1.0-1.4 source text into the token stream that
+// CreateVertexShader and CreatePixelShader take, checked as the device checks it.
+// Comments are ';' and '//' to the end of the line and '/* */'; there is no preprocessor.
+// Results: D3D_OK; D3DERR_INVALIDCALL for null source data; D3DXERR_INVALIDDATA when the
+// text has errors, described one a line as "name(line): error: text" in `errors` (the file
+// name for the file form, none for text); E_OUTOFMEMORY. Every output that is not null is
+// set (null on failure); `flags` are ignored. The `def` constants of a vertex shader come
+// back in `constants` as a declaration fragment (D3DVSD_CONST tokens, no end token), null
+// when there are none; a pixel shader keeps its constants in its code.
+HRESULT D3DXAssembleShader(LPCVOID source, UINT sourceLength, DWORD flags, LPD3DXBUFFER* constants,
+                           LPD3DXBUFFER* code, LPD3DXBUFFER* errors);
+// The same on a whole file; D3DERR_NOTFOUND when it cannot be read.
+HRESULT D3DXAssembleShaderFromFileA(LPCSTR file, DWORD flags, LPD3DXBUFFER* constants,
+                                    LPD3DXBUFFER* code, LPD3DXBUFFER* errors);

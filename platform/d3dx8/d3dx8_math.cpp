@@ -92,3 +92,16 @@ D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMAT
     }
     return out;
 }
+
+D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll) {
+    const float sy = std::sin(yaw), cy = std::cos(yaw);
+    const float sp = std::sin(pitch), cp = std::cos(pitch);
+    const float sr = std::sin(roll), cr = std::cos(roll);
+    // clang-format off
+    *out = D3DXMATRIX(cr * cy + sr * sp * sy, sr * cp, sr * sp * cy - cr * sy, 0,
+                      cr * sp * sy - sr * cy, cr * cp, sr * sy + cr * sp * cy, 0,
+                      cp * sy,                -sp,     cp * cy,                0,
+                      0,                      0,       0,                      1);
+    // clang-format on
+    return out;
+}

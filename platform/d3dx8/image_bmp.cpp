@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-#include "d3dx8/image_decoders.h"
+#include "image_decoders.h"
 
 namespace d3dx8_internal {
 namespace {
@@ -117,15 +117,21 @@ D3DFORMAT FileFormat(const Header& h) {
     }
 }
 
-// Decodes run-length packets into `indices` (one index per pixel, file row 0 = bottom);
-// pixels the packets skip keep the index 256, "none". False when the data ends early.
+// Decodes run-length packets into `rows` (top row first; file row 0 is the bottom one),
+// each row only as far as its last pixel: the pixels the packets skip stay transparent
+// black. False when the data ends early.
 bool DecodeRle(const std::uint8_t* data, std::size_t size, std::uint64_t offset, bool fourBit,
-               UINT width, UINT height, std::vector<std::uint16_t>* indices) {
-    indices->assign(std::size_t(width) * height, 256);
+               UINT width, UINT height, const std::vector<std::uint32_t>& palette,
+               std::vector<std::vector<std::uint32_t>>* rows) {
+    rows->assign(height, {});
     std::uint64_t x = 0;
     std::uint64_t row = 0;
     auto put = [&](std::uint32_t index) {
-        if (x < width && row < height) (*indices)[row * width + x] = std::uint16_t(index);
+        if (x < width && row < height) {
+            std::vector<std::uint32_t>& line = (*rows)[height - 1 - row];
+            if (line.size() <= x) line.resize(x + 1);
+            line[x] = palette[index];
+        }
         ++x;
     };
     std::uint64_t p = offset;
@@ -196,20 +202,14 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, bool infoOnly, Decode
     if (!rle && !HasBytes(size, bitsOffset, stride * height)) return false;
     if (rle && !HasBytes(size, bitsOffset, 0)) return false;
 
-    std::vector<std::uint32_t> pixels(std::size_t(width) * height);
+    std::vector<std::vector<std::uint32_t>> rows;
     if (rle) {
-        std::vector<std::uint16_t> indices;
-        if (!DecodeRle(data, size, bitsOffset, h.compression == kBiRle4, width, height, &indices)) {
+        if (!DecodeRle(data, size, bitsOffset, h.compression == kBiRle4, width, height, palette,
+                       &rows)) {
             return false;
         }
-        for (UINT row = 0; row < height; ++row) {
-            std::uint32_t* line = pixels.data() + std::size_t(height - 1 - row) * width;
-            for (UINT x = 0; x < width; ++x) {
-                const std::uint16_t index = indices[std::size_t(row) * width + x];
-                line[x] = index < 256 ? palette[index] : 0; // skipped: transparent black
-            }
-        }
     } else {
+        rows.assign(height, std::vector<std::uint32_t>(width));
         const bool defaultMasks = !h.hasMasks;
         const Channel red(defaultMasks ? (h.bitCount == 16 ? 0x7C00u : 0xFF0000u) : h.masks[0]);
         const Channel green(defaultMasks ? (h.bitCount == 16 ? 0x03E0u : 0x00FF00u) : h.masks[1]);
@@ -217,8 +217,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, bool infoOnly, Decode
         const Channel alpha(h.hasMasks ? h.masks[3] : 0); // plain files have no alpha
         for (UINT row = 0; row < height; ++row) {
             const std::uint8_t* in = data + bitsOffset + row * stride;
-            std::uint32_t* line =
-                pixels.data() + std::size_t(topDown ? row : height - 1 - row) * width;
+            std::uint32_t* line = rows[topDown ? row : height - 1 - row].data();
             for (UINT x = 0; x < width; ++x) {
                 switch (h.bitCount) {
                 case 1:
@@ -244,7 +243,7 @@ bool DecodeBmp(const std::uint8_t* data, std::size_t size, bool infoOnly, Decode
             }
         }
     }
-    out->pixels = std::move(pixels);
+    out->rows = std::move(rows);
     return true;
 }
 

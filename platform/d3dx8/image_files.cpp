@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "d3dx8/d3dx8.h"
-#include "d3dx8/image_decoders.h"
+#include "image_decoders.h"
 
 namespace d3dx8_internal {
 
@@ -166,8 +166,10 @@ HRESULT D3DXLoadSurfaceFromFileA(IDirect3DSurface8* dest, const PALETTEENTRY*, c
     if (!ValidRect(from, picture.right, picture.bottom)) return D3DERR_INVALIDCALL;
 
     if (colourKey != 0) {
-        for (std::uint32_t& pixel : image.pixels) {
-            if (pixel == colourKey) pixel = 0;
+        for (std::vector<std::uint32_t>& row : image.rows) {
+            for (std::uint32_t& pixel : row) {
+                if (pixel == colourKey) pixel = 0;
+            }
         }
     }
 
@@ -175,7 +177,7 @@ HRESULT D3DXLoadSurfaceFromFileA(IDirect3DSurface8* dest, const PALETTEENTRY*, c
     if (FAILED(dest->LockRect(&locked, &to, 0))) return D3DERR_INVALIDCALL;
     const std::int64_t toWidth = to.right - to.left, toHeight = to.bottom - to.top;
     const std::int64_t fromWidth = from.right - from.left, fromHeight = from.bottom - from.top;
-    const bool scale = filter != D3DX_FILTER_NONE;
+    const bool scale = (filter & kD3DXFilterKindMask) != D3DX_FILTER_NONE;
     for (std::int64_t y = 0; y < toHeight; ++y) {
         auto* row = static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch;
         const std::int64_t sy = scale ? y * fromHeight / toHeight : y;
@@ -184,8 +186,7 @@ HRESULT D3DXLoadSurfaceFromFileA(IDirect3DSurface8* dest, const PALETTEENTRY*, c
             // Without scaling, destination pixels beyond the source are transparent black.
             const std::uint32_t colour =
                 sx < fromWidth && sy < fromHeight
-                    ? image.pixels[std::size_t(from.top + sy) * image.width +
-                                   std::size_t(from.left + sx)]
+                    ? image.Pixel(std::size_t(from.left + sx), std::size_t(from.top + sy))
                     : 0;
             StorePixel(row + x * bytes, desc.Format, colour);
         }

@@ -2,7 +2,7 @@
 // error_exit, which longjmps back to the setjmp in the one function that drives the
 // decoder; that function holds only trivially destructible locals.
 // win32.h first: jpeglib.h defines TRUE and FALSE as macros only when they are not.
-#include "d3dx8/image_decoders.h"
+#include "image_decoders.h"
 
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE and size_t first
@@ -16,7 +16,10 @@ namespace {
 struct ErrorManager {
     jpeg_error_mgr base; // first, so that libjpeg's pointer is ours
     std::jmp_buf jump;
-    bool truncated; // the data ended before the picture did (libjpeg only warns)
+    bool decompressing; // past the header
+    // libjpeg warned of damage while decompressing: data that ended early, a scan cut short,
+    // a bad code. It only warns and goes on with made-up data; we take it as damage.
+    bool damaged;
 };
 
 [[noreturn]] void ExitByJump(j_common_ptr info) {
@@ -27,9 +30,8 @@ struct ErrorManager {
 void IgnoreMessage(j_common_ptr) {}
 
 void NoteWarning(j_common_ptr info, int level) {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) {
-        reinterpret_cast<ErrorManager*>(info->err)->truncated = true;
-    }
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (level < 0 && errors->decompressing) errors->damaged = true;
 }
 
 struct JpegHeader {
@@ -38,11 +40,11 @@ struct JpegHeader {
     bool grey;
 };
 
-// Reads the header and, unless `pixels` is null, every row into `pixels` (width x height
-// words). False on a libjpeg error, a file that ends early or a picture too large; `header` is
-// filled either way once the header was read.
+// Reads the header and, unless `rows` is null, every row onto `rows`, one row as each is
+// decoded. False on a libjpeg error, a warning of damage (decoding stops at once), or a
+// picture too large; `header` is filled either way once the header was read.
 bool RunDecoder(jpeg_decompress_struct* info, const std::uint8_t* data, std::size_t size,
-                JpegHeader* header, std::vector<std::uint32_t>* pixels, JSAMPLE* row) {
+                JpegHeader* header, std::vector<std::vector<std::uint32_t>>* rows, JSAMPLE* row) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     if (setjmp(errors->jump) != 0) return false;
     jpeg_mem_src(info, data, static_cast<unsigned long>(size));
@@ -51,23 +53,24 @@ bool RunDecoder(jpeg_decompress_struct* info, const std::uint8_t* data, std::siz
     header->height = info->image_height;
     header->grey = info->jpeg_color_space == JCS_GRAYSCALE;
     if (!ImageSizeAllowed(header->width, header->height)) return false;
-    if (pixels == nullptr) return true;
+    if (rows == nullptr) return true;
     info->out_color_space = JCS_RGB;
+    errors->decompressing = true;
     jpeg_start_decompress(info);
-    if (info->output_components != 3 || info->output_width != header->width ||
+    if (errors->damaged || info->output_components != 3 || info->output_width != header->width ||
         info->output_height != header->height) {
         return false;
     }
     while (info->output_scanline < info->output_height) {
-        std::uint32_t* line = pixels->data() + std::size_t(info->output_scanline) * header->width;
-        JSAMPROW rows[1] = {row};
-        if (jpeg_read_scanlines(info, rows, 1) != 1) return false;
+        JSAMPROW samples[1] = {row};
+        if (jpeg_read_scanlines(info, samples, 1) != 1 || errors->damaged) return false;
+        std::vector<std::uint32_t>& line = rows->emplace_back(header->width);
         for (JDIMENSION x = 0; x < header->width; ++x) {
             line[x] = Argb(0xFF, row[3 * x], row[3 * x + 1], row[3 * x + 2]);
         }
     }
     jpeg_finish_decompress(info);
-    return !errors->truncated;
+    return !errors->damaged;
 }
 
 struct JpegReader {
@@ -100,11 +103,11 @@ bool DecodeJpeg(const std::uint8_t* data, std::size_t size, bool infoOnly, Decod
     out->fileKind = D3DXIFF_JPG;
     if (infoOnly) return true;
 
-    std::vector<std::uint32_t> pixels(std::size_t(header.width) * header.height);
+    std::vector<std::vector<std::uint32_t>> rows;
     std::vector<JSAMPLE> row(std::size_t(header.width) * 3);
     JpegReader reader;
-    if (!RunDecoder(&reader.info, data, size, &header, &pixels, row.data())) return false;
-    out->pixels = std::move(pixels);
+    if (!RunDecoder(&reader.info, data, size, &header, &rows, row.data())) return false;
+    out->rows = std::move(rows);
     return true;
 }
 

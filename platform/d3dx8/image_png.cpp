@@ -7,7 +7,7 @@
 #include <csetjmp>
 #include <cstring>
 
-#include "d3dx8/image_decoders.h"
+#include "image_decoders.h"
 
 namespace d3dx8_internal {
 namespace {
@@ -52,20 +52,35 @@ bool ReadPngHeader(png_structp png, png_infop info, MemoryInput* input, PngHeade
     return true;
 }
 
-// Sets the transformations and reads every row. False on a libpng error.
-bool ReadPngRows(png_structp png, png_infop info, png_bytepp rows) {
+// Sets the transformations and reads every row into `rows` (height empty rows). A row gets
+// its buffer just before libpng decodes into it, so a file that ends early has taken memory
+// only for the rows it held. False on a libpng error.
+bool ReadPngRows(png_structp png, png_infop info, std::vector<std::vector<std::uint32_t>>* rows) {
     if (setjmp(png_jmpbuf(png)) != 0) return false;
     png_set_expand(png); // palettes to RGB, grey below 8 bits to 8, tRNS to alpha
     png_set_strip_16(png);
     png_set_gray_to_rgb(png);
     png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
     png_set_bgr(png); // B, G, R, A in memory: 0xAARRGGBB as a little-endian word
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != png_get_image_width(png, info) * 4) {
+    const png_uint_32 width = png_get_image_width(png, info);
+    if (png_get_rowbytes(png, info) != std::size_t(width) * 4) {
         png_error(png, "unexpected row size");
     }
-    png_read_image(png, rows);
+    // Every row is asked for in every pass; a row that a pass leaves out gets no buffer.
+    for (int pass = 0; pass < passes; ++pass) {
+        for (png_uint_32 y = 0; y < rows->size(); ++y) {
+            png_bytep row = nullptr;
+            if (passes == 1 ||
+                (PNG_ROW_IN_INTERLACE_PASS(y, pass) && PNG_PASS_COLS(width, pass) > 0)) {
+                std::vector<std::uint32_t>& line = (*rows)[y];
+                if (line.empty()) line.resize(width);
+                row = reinterpret_cast<png_bytep>(line.data());
+            }
+            png_read_row(png, row, nullptr);
+        }
+    }
     return true;
 }
 
@@ -101,13 +116,9 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, bool infoOnly, Decode
     out->fileKind = D3DXIFF_PNG;
     if (infoOnly) return true;
 
-    std::vector<std::uint32_t> pixels(std::size_t(header.width) * header.height);
-    std::vector<png_bytep> rows(header.height);
-    for (png_uint_32 y = 0; y < header.height; ++y) {
-        rows[y] = reinterpret_cast<png_bytep>(pixels.data() + std::size_t(y) * header.width);
-    }
-    if (!ReadPngRows(reader.png, reader.info, rows.data())) return false;
-    out->pixels = std::move(pixels);
+    std::vector<std::vector<std::uint32_t>> rows(header.height);
+    if (!ReadPngRows(reader.png, reader.info, &rows)) return false;
+    out->rows = std::move(rows);
     return true;
 }
 

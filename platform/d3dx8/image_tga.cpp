@@ -3,7 +3,7 @@
 // bit as alpha when the descriptor counts alpha bits; 32-bit pixels always carry alpha.
 #include <cstdint>
 
-#include "d3dx8/image_decoders.h"
+#include "image_decoders.h"
 
 namespace d3dx8_internal {
 namespace {
@@ -110,15 +110,16 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, bool infoOnly, Decode
         }
     };
 
-    // Pixels in file order: rows from the origin's edge, each from the origin's side.
-    std::vector<std::uint32_t> pixels(count);
+    // Pixels in file order: rows from the origin's edge, each from the origin's side. A row
+    // is stored once the data reaches it, so packed pixels take memory only as they arrive.
+    std::vector<std::vector<std::uint32_t>> rows(height);
     std::uint64_t n = 0;
     auto place = [&](std::uint32_t colour) {
         const std::uint64_t row = n / width;
         const std::uint64_t column = n % width;
-        const std::uint64_t y = topDown ? row : height - 1 - row;
-        const std::uint64_t x = rightToLeft ? width - 1 - column : column;
-        pixels[y * width + x] = colour;
+        std::vector<std::uint32_t>& line = rows[topDown ? row : height - 1 - row];
+        if (line.empty()) line.resize(width);
+        line[rightToLeft ? width - 1 - column : column] = colour;
         ++n;
     };
     if (!packed) {
@@ -144,7 +145,7 @@ bool DecodeTga(const std::uint8_t* data, std::size_t size, bool infoOnly, Decode
             }
         }
     }
-    out->pixels = std::move(pixels);
+    out->rows = std::move(rows);
     return true;
 }
 

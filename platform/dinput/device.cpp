@@ -1,15 +1,15 @@
 // Data formats, cooperative levels and acquisition, shared by every device.
 
-#include "dinput/device.h"
+#include "device.h"
 
-#include <algorithm>
 #include <cstring>
 
-#include "dinput/test_failures.h"
+#include "test_failures.h"
+#include "win32/cp932.h"
 #include "win32/platform_text.h"
 #include "win32/sdl_window.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 constexpr DWORD kKindMask = DIDFT_AXIS | DIDFT_BUTTON | DIDFT_POV;
@@ -27,23 +27,7 @@ DWORD ValueSize(DWORD type) {
 } // namespace
 
 void CopyName(const std::string& utf8, CHAR* buffer, std::size_t size) {
-    const std::string cp932 = Utf8ToCp932(utf8);
-    std::size_t length = std::min(cp932.size(), size - 1);
-    // Never cut a double-byte character in two.
-    std::size_t safe = 0;
-    for (std::size_t i = 0; i < length;) {
-        const auto byte = static_cast<unsigned char>(cp932[i]);
-        const bool lead = (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-        const std::size_t step = lead ? 2 : 1;
-        if (i + step > length) {
-            break;
-        }
-        i += step;
-        safe = i;
-    }
-    length = safe;
-    std::memcpy(buffer, cp932.data(), length);
-    buffer[length] = '\0';
+    cp932::CopyCut(buffer, size, win32_internal::Utf8ToCp932(utf8));
 }
 
 HRESULT Device::SetDataFormat(const DIDATAFORMAT* format) {
@@ -167,7 +151,7 @@ HRESULT Device::Acquire() {
         return DIERR_UNPLUGGED;
     }
     const bool foreground = (cooperation_ & DISCL_FOREGROUND) != 0;
-    if (foreground && (!IsApplicationForeground() || !IsWindow(window_))) {
+    if (foreground && (!win32_internal::IsApplicationForeground() || !IsWindow(window_))) {
         return DIERR_OTHERAPPHASPRIO;
     }
     if (acquired_) {
@@ -217,7 +201,8 @@ HRESULT Device::BeginStateRead(DWORD size, LPVOID data) {
 }
 
 HRESULT Device::CheckReadable() {
-    if (acquired_ && (cooperation_ & DISCL_FOREGROUND) != 0 && !IsApplicationForeground()) {
+    if (acquired_ && (cooperation_ & DISCL_FOREGROUND) != 0 &&
+        !win32_internal::IsApplicationForeground()) {
         LoseForeground();
     }
     if (acquired_ && !Attached()) {
@@ -262,4 +247,4 @@ Device::Object* Device::FindObject(DWORD how, DWORD id) {
     return nullptr;
 }
 
-} // namespace platform
+} // namespace dinput_internal

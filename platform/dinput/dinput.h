@@ -11,104 +11,70 @@
 #include "win32/win32.h"
 
 // ---------------------------------------------------------------------------------------
-// GUIDs. The values are this layer's own; only their identity matters.
+// GUIDs (the type is win32's). The values are this layer's own; only their identity matters.
 
-struct GUID {
-    DWORD Data1;
-    WORD Data2;
-    WORD Data3;
-    BYTE Data4[8];
-};
-using REFGUID = const GUID&;
-using REFIID = const GUID&;
-using REFCLSID = const GUID&;
-
-inline constexpr bool operator==(const GUID& a, const GUID& b) {
-    if (a.Data1 != b.Data1 || a.Data2 != b.Data2 || a.Data3 != b.Data3) {
-        return false;
-    }
-    for (int i = 0; i < 8; ++i) {
-        if (a.Data4[i] != b.Data4[i]) {
-            return false;
-        }
-    }
-    return true;
-}
-inline constexpr bool IsEqualGUID(const GUID& a, const GUID& b) {
-    return a == b;
-}
-
-namespace dinput_detail {
+namespace dinput_internal {
 inline constexpr GUID MakeGuid(DWORD kind) {
     return GUID{
         0x564C4B00u + kind, 0x4D49, 0x5245, {0x4C, 0x44, 0x49, 0x4E, 0x50, 0x55, 0x54, 0x38}};
 }
-} // namespace dinput_detail
+} // namespace dinput_internal
 
-inline constexpr GUID GUID_NULL{};
-inline constexpr GUID CLSID_DirectInput8 = dinput_detail::MakeGuid(0x01);
-inline constexpr GUID IID_IDirectInput8A = dinput_detail::MakeGuid(0x02);
-inline constexpr GUID IID_IDirectInputDevice8A = dinput_detail::MakeGuid(0x03);
-inline constexpr GUID GUID_SysKeyboard = dinput_detail::MakeGuid(0x10);
-inline constexpr GUID GUID_SysMouse = dinput_detail::MakeGuid(0x11); // not supported
+inline constexpr GUID CLSID_DirectInput8 = dinput_internal::MakeGuid(0x01);
+inline constexpr GUID IID_IDirectInput8A = dinput_internal::MakeGuid(0x02);
+inline constexpr GUID IID_IDirectInputDevice8A = dinput_internal::MakeGuid(0x03);
+inline constexpr GUID GUID_SysKeyboard = dinput_internal::MakeGuid(0x10);
+inline constexpr GUID GUID_SysMouse = dinput_internal::MakeGuid(0x11); // not supported
 // Object kinds.
-inline constexpr GUID GUID_XAxis = dinput_detail::MakeGuid(0x20);
-inline constexpr GUID GUID_YAxis = dinput_detail::MakeGuid(0x21);
-inline constexpr GUID GUID_ZAxis = dinput_detail::MakeGuid(0x22);
-inline constexpr GUID GUID_RxAxis = dinput_detail::MakeGuid(0x23);
-inline constexpr GUID GUID_RyAxis = dinput_detail::MakeGuid(0x24);
-inline constexpr GUID GUID_RzAxis = dinput_detail::MakeGuid(0x25);
-inline constexpr GUID GUID_Slider = dinput_detail::MakeGuid(0x26);
-inline constexpr GUID GUID_Button = dinput_detail::MakeGuid(0x27);
-inline constexpr GUID GUID_Key = dinput_detail::MakeGuid(0x28);
-inline constexpr GUID GUID_POV = dinput_detail::MakeGuid(0x29);
-inline constexpr GUID GUID_Unknown = dinput_detail::MakeGuid(0x2A);
+inline constexpr GUID GUID_XAxis = dinput_internal::MakeGuid(0x20);
+inline constexpr GUID GUID_YAxis = dinput_internal::MakeGuid(0x21);
+inline constexpr GUID GUID_ZAxis = dinput_internal::MakeGuid(0x22);
+inline constexpr GUID GUID_RxAxis = dinput_internal::MakeGuid(0x23);
+inline constexpr GUID GUID_RyAxis = dinput_internal::MakeGuid(0x24);
+inline constexpr GUID GUID_RzAxis = dinput_internal::MakeGuid(0x25);
+inline constexpr GUID GUID_Slider = dinput_internal::MakeGuid(0x26);
+inline constexpr GUID GUID_Button = dinput_internal::MakeGuid(0x27);
+inline constexpr GUID GUID_Key = dinput_internal::MakeGuid(0x28);
+inline constexpr GUID GUID_POV = dinput_internal::MakeGuid(0x29);
+inline constexpr GUID GUID_Unknown = dinput_internal::MakeGuid(0x2A);
 // Properties (passed as REFGUID, as DirectInput's MAKEDIPROP values are).
-inline constexpr GUID DIPROP_BUFFERSIZE = dinput_detail::MakeGuid(0x40);
-inline constexpr GUID DIPROP_RANGE = dinput_detail::MakeGuid(0x41);
+inline constexpr GUID DIPROP_BUFFERSIZE = dinput_internal::MakeGuid(0x40);
+inline constexpr GUID DIPROP_RANGE = dinput_internal::MakeGuid(0x41);
 
 // ---------------------------------------------------------------------------------------
 // Results.
 
 // FAILED and SUCCEEDED (win32.h) test these.
-namespace dinput_detail {
+namespace dinput_internal {
 inline constexpr HRESULT MakeHresult(std::uint32_t value) {
     return static_cast<HRESULT>(value);
 }
-} // namespace dinput_detail
+} // namespace dinput_internal
 inline constexpr HRESULT DI_OK = 0;
 inline constexpr HRESULT DI_NOEFFECT = 1;       // S_FALSE: already so, nothing done
 inline constexpr HRESULT DI_BUFFEROVERFLOW = 1; // S_FALSE: events were lost
 inline constexpr HRESULT DI_PROPNOEFFECT = 1;
-inline constexpr HRESULT DIERR_GENERIC = dinput_detail::MakeHresult(0x80004005u);
-inline constexpr HRESULT DIERR_UNSUPPORTED = dinput_detail::MakeHresult(0x80004001u);
-inline constexpr HRESULT DIERR_NOINTERFACE = dinput_detail::MakeHresult(0x80004002u);
-inline constexpr HRESULT DIERR_INVALIDPARAM = dinput_detail::MakeHresult(0x80070057u);
-inline constexpr HRESULT DIERR_OUTOFMEMORY = dinput_detail::MakeHresult(0x8007000Eu);
-inline constexpr HRESULT DIERR_NOTACQUIRED = dinput_detail::MakeHresult(0x8007000Cu);
-inline constexpr HRESULT DIERR_INPUTLOST = dinput_detail::MakeHresult(0x8007001Eu);
-inline constexpr HRESULT DIERR_NOTINITIALIZED = dinput_detail::MakeHresult(0x80070015u);
-inline constexpr HRESULT DIERR_OTHERAPPHASPRIO = dinput_detail::MakeHresult(0x80070005u);
-inline constexpr HRESULT DIERR_ACQUIRED = dinput_detail::MakeHresult(0x800700AAu);
-inline constexpr HRESULT DIERR_NOTFOUND = dinput_detail::MakeHresult(0x80070002u);
-inline constexpr HRESULT DIERR_DEVICENOTREG = dinput_detail::MakeHresult(0x80040154u);
-inline constexpr HRESULT DIERR_NOTBUFFERED = dinput_detail::MakeHresult(0x80040207u);
-inline constexpr HRESULT DIERR_UNPLUGGED = dinput_detail::MakeHresult(0x80040209u);
-inline constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = dinput_detail::MakeHresult(0x8007047Eu);
-inline constexpr HRESULT DIERR_BETADIRECTINPUTVERSION = dinput_detail::MakeHresult(0x80070481u);
-inline constexpr HRESULT REGDB_E_CLASSNOTREG = dinput_detail::MakeHresult(0x80040154u);
+inline constexpr HRESULT DIERR_GENERIC = dinput_internal::MakeHresult(0x80004005u);
+inline constexpr HRESULT DIERR_UNSUPPORTED = dinput_internal::MakeHresult(0x80004001u);
+inline constexpr HRESULT DIERR_NOINTERFACE = dinput_internal::MakeHresult(0x80004002u);
+inline constexpr HRESULT DIERR_INVALIDPARAM = dinput_internal::MakeHresult(0x80070057u);
+inline constexpr HRESULT DIERR_OUTOFMEMORY = dinput_internal::MakeHresult(0x8007000Eu);
+inline constexpr HRESULT DIERR_NOTACQUIRED = dinput_internal::MakeHresult(0x8007000Cu);
+inline constexpr HRESULT DIERR_INPUTLOST = dinput_internal::MakeHresult(0x8007001Eu);
+inline constexpr HRESULT DIERR_NOTINITIALIZED = dinput_internal::MakeHresult(0x80070015u);
+inline constexpr HRESULT DIERR_OTHERAPPHASPRIO = dinput_internal::MakeHresult(0x80070005u);
+inline constexpr HRESULT DIERR_ACQUIRED = dinput_internal::MakeHresult(0x800700AAu);
+inline constexpr HRESULT DIERR_NOTFOUND = dinput_internal::MakeHresult(0x80070002u);
+inline constexpr HRESULT DIERR_DEVICENOTREG = dinput_internal::MakeHresult(0x80040154u);
+inline constexpr HRESULT DIERR_NOTBUFFERED = dinput_internal::MakeHresult(0x80040207u);
+inline constexpr HRESULT DIERR_UNPLUGGED = dinput_internal::MakeHresult(0x80040209u);
+inline constexpr HRESULT DIERR_OLDDIRECTINPUTVERSION = dinput_internal::MakeHresult(0x8007047Eu);
+inline constexpr HRESULT DIERR_BETADIRECTINPUTVERSION = dinput_internal::MakeHresult(0x80070481u);
 
 // ---------------------------------------------------------------------------------------
 // Constants.
 
 inline constexpr DWORD DIRECTINPUT_VERSION = 0x0800; // the only version Initialize accepts
-
-inline constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
-inline constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;
-inline constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
-inline constexpr DWORD CLSCTX_REMOTE_SERVER = 0x10;
-inline constexpr DWORD CLSCTX_ALL =
-    CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
 inline constexpr DWORD DI8DEVCLASS_ALL = 0;
 inline constexpr DWORD DI8DEVCLASS_DEVICE = 1;
@@ -302,9 +268,6 @@ using LPDIENUMDEVICESCALLBACKA = BOOL (*)(const DIDEVICEINSTANCEA* instance, LPV
 using LPDIENUMDEVICEOBJECTSCALLBACKA = BOOL (*)(const DIDEVICEOBJECTINSTANCEA* object,
                                                 LPVOID context);
 
-struct IUnknown; // aggregation is not supported: outer objects must be null
-using LPUNKNOWN = IUnknown*;
-
 // ---------------------------------------------------------------------------------------
 // Interfaces.
 
@@ -362,10 +325,8 @@ protected:
     virtual ~IDirectInput8A() = default;
 };
 
-// COM creation, for CLSID_DirectInput8 with IID_IDirectInput8A only (REGDB_E_CLASSNOTREG
-// for any other class). The object must still be initialised.
-HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD context, REFIID interfaceId,
-                         LPVOID* object);
+// CoCreateInstance (win32) makes CLSID_DirectInput8 with IID_IDirectInput8A only
+// (DIERR_NOINTERFACE for another interface). The object must still be initialised.
 
 // ---------------------------------------------------------------------------------------
 // winmm and user32 input.

@@ -5,12 +5,12 @@
 
 #include <SDL.h>
 
-#include "dinput/device.h"
-#include "dinput/input_tracking.h"
-#include "dinput/keyboard.h"
-#include "dinput/test_failures.h"
+#include "device.h"
+#include "input_tracking.h"
+#include "keyboard.h"
+#include "test_failures.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 using dinput_testing::Call;
@@ -141,26 +141,24 @@ private:
     bool initialized_ = false;
 };
 
-} // namespace
-} // namespace platform
-
-HRESULT CoCreateInstance(REFCLSID classId, LPUNKNOWN outer, DWORD /*context*/, REFIID interfaceId,
-                         LPVOID* object) {
-    if (object == nullptr) {
-        return DIERR_INVALIDPARAM;
-    }
-    *object = nullptr;
-    if (classId != CLSID_DirectInput8 ||
-        platform::ShouldFail(dinput_testing::Call::CoCreateInstance, dinput_testing::kAnyDevice)) {
+// The factory behind CoCreateInstance(CLSID_DirectInput8, ...).
+HRESULT CreateDirectInput(REFIID interfaceId, LPVOID* object) {
+    if (ShouldFail(Call::CoCreateInstance, dinput_testing::kAnyDevice)) {
         return REGDB_E_CLASSNOTREG;
-    }
-    if (outer != nullptr) {
-        return DIERR_INVALIDPARAM;
     }
     if (interfaceId != IID_IDirectInput8A) {
         return DIERR_NOINTERFACE;
     }
-    platform::EnsureInputTracking();
-    *object = static_cast<IDirectInput8A*>(new platform::DirectInput());
+    EnsureInputTracking();
+    *object = static_cast<IDirectInput8A*>(new DirectInput());
     return DI_OK;
 }
+
+const bool kClassRegistered = (RegisterBuiltInClass(CLSID_DirectInput8, CreateDirectInput), true);
+
+} // namespace
+} // namespace dinput_internal
+
+// Referenced by the link options of platform_dinput, so that every program that links the
+// layer keeps the registration above.
+extern "C" const bool velkan_dinput_class_registered = dinput_internal::kClassRegistered;

@@ -1,6 +1,6 @@
 // The event hook of the input layer and the states it keeps.
 
-#include "dinput/input_tracking.h"
+#include "input_tracking.h"
 
 #include <algorithm>
 #include <array>
@@ -9,10 +9,10 @@
 
 #include <SDL.h>
 
-#include "dinput/key_tables.h"
+#include "key_tables.h"
 #include "win32/sdl_window.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 template <typename Function> struct Listener {
@@ -121,7 +121,7 @@ void EnsureInputTracking() {
     Tracking& state = State();
     if (!state.hooked) {
         state.hooked = true;
-        AddSdlEventHook(OnEvent);
+        win32_internal::AddSdlEventHook(OnEvent);
     }
 }
 
@@ -188,4 +188,4 @@ void ResetInputTracking() {
     state.y = 0;
 }
 
-} // namespace platform
+} // namespace dinput_internal

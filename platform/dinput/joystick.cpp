@@ -9,17 +9,17 @@
 
 #include <SDL.h>
 
-#include "dinput/device.h"
-#include "dinput/keyboard.h"
-#include "dinput/test_failures.h"
+#include "device.h"
+#include "keyboard.h"
+#include "test_failures.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 constexpr DWORD kJoystickSubtypeStandard = 2;
 constexpr int kMaxAxes = 8;
 constexpr int kMaxButtons = 128;
-constexpr GUID kJoystickInstanceBase = dinput_detail::MakeGuid(0x80);
+constexpr GUID kJoystickInstanceBase = dinput_internal::MakeGuid(0x80);
 
 struct AxisKind {
     const GUID* kind;
@@ -163,11 +163,9 @@ public:
     }
 
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
-        if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) {
+        if (!ClearSized(caps)) {
             return DIERR_INVALIDPARAM;
         }
-        std::memset(caps, 0, sizeof(*caps));
-        caps->dwSize = sizeof(*caps);
         caps->dwFlags = (Attached() ? DIDC_ATTACHED : 0) | DIDC_POLLEDDATAFORMAT;
         caps->dwDevType = DeviceType();
         caps->dwAxes = axes_;
@@ -177,11 +175,9 @@ public:
     }
 
     HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* instance) override {
-        if (instance == nullptr || instance->dwSize != sizeof(DIDEVICEINSTANCEA)) {
+        if (!ClearSized(instance)) {
             return DIERR_INVALIDPARAM;
         }
-        std::memset(instance, 0, sizeof(*instance));
-        instance->dwSize = sizeof(*instance);
         instance->guidInstance = JoystickInstanceGuid(SDL_JoystickInstanceID(joystick_));
         const SDL_JoystickGUID product = SDL_JoystickGetGUID(joystick_);
         static_assert(sizeof(product.data) == sizeof(GUID));
@@ -291,4 +287,4 @@ IDirectInputDevice8A* CreateJoystickDevice(int deviceIndex) {
     return new Joystick(joystick, deviceIndex);
 }
 
-} // namespace platform
+} // namespace dinput_internal

@@ -1,7 +1,7 @@
 // Scan-code tables. DIK codes are the PC/AT set-1 scan codes, with 0x80 added for the
 // extended (E0-prefixed) keys; SDL's scan codes are USB HID usages.
 
-#include "dinput/key_tables.h"
+#include "key_tables.h"
 
 #include <algorithm>
 #include <array>
@@ -11,7 +11,7 @@
 
 #include "dinput/dinput.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 struct ScancodeDik {
@@ -290,4 +290,4 @@ std::span<const int> ScancodesOfVirtualKey(int virtualKey) {
     return {};
 }
 
-} // namespace platform
+} // namespace dinput_internal

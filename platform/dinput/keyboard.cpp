@@ -8,14 +8,14 @@
 
 #include <SDL.h>
 
-#include "dinput/device.h"
-#include "dinput/input_tracking.h"
-#include "dinput/key_tables.h"
-#include "dinput/keyboard.h"
-#include "dinput/test_failures.h"
+#include "device.h"
+#include "input_tracking.h"
+#include "key_tables.h"
+#include "keyboard.h"
+#include "test_failures.h"
 #include "win32/sdl_window.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 constexpr DWORD kKeyboardSubtypeEnhanced = 4;
@@ -82,11 +82,9 @@ public:
     }
 
     HRESULT GetCapabilities(DIDEVCAPS* caps) override {
-        if (caps == nullptr || caps->dwSize != sizeof(DIDEVCAPS)) {
+        if (!ClearSized(caps)) {
             return DIERR_INVALIDPARAM;
         }
-        std::memset(caps, 0, sizeof(*caps));
-        caps->dwSize = sizeof(*caps);
         caps->dwFlags = DIDC_ATTACHED;
         caps->dwDevType = DI8DEVTYPE_KEYBOARD | (kKeyboardSubtypeEnhanced << 8);
         caps->dwButtons = static_cast<DWORD>(objects_.size());
@@ -94,11 +92,9 @@ public:
     }
 
     HRESULT GetDeviceInfo(DIDEVICEINSTANCEA* instance) override {
-        if (instance == nullptr || instance->dwSize != sizeof(DIDEVICEINSTANCEA)) {
+        if (!ClearSized(instance)) {
             return DIERR_INVALIDPARAM;
         }
-        std::memset(instance, 0, sizeof(*instance));
-        instance->dwSize = sizeof(*instance);
         instance->guidInstance = GUID_SysKeyboard;
         instance->guidProduct = GUID_SysKeyboard;
         instance->dwDevType = DI8DEVTYPE_KEYBOARD | (kKeyboardSubtypeEnhanced << 8);
@@ -205,4 +201,4 @@ IDirectInputDevice8A* CreateKeyboardDevice() {
     return new Keyboard();
 }
 
-} // namespace platform
+} // namespace dinput_internal

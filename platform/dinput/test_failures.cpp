@@ -1,13 +1,13 @@
 // The test switches of the DirectInput layer.
 
-#include "dinput/test_failures.h"
+#include "test_failures.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "dinput/input_tracking.h"
+#include "input_tracking.h"
 
-namespace platform {
+namespace dinput_internal {
 namespace {
 
 struct Failure {
@@ -60,25 +60,25 @@ UINT JoystickSlotCount() {
     return State().joystickSlots;
 }
 
-} // namespace platform
+} // namespace dinput_internal
 
 namespace dinput_testing {
 
 void FailCall(Call call, int device) {
-    platform::State().failures.push_back({call, device});
+    dinput_internal::State().failures.push_back({call, device});
 }
 
 void SetReportedAxisRange(int controller, int axis, LONG minimum, LONG maximum) {
-    platform::State().ranges.push_back({controller, axis, minimum, maximum});
+    dinput_internal::State().ranges.push_back({controller, axis, minimum, maximum});
 }
 
 void SetJoystickSlotCount(UINT count) {
-    platform::State().joystickSlots = count;
+    dinput_internal::State().joystickSlots = count;
 }
 
 void Reset() {
-    platform::State() = platform::Switches{};
-    platform::ResetInputTracking();
+    dinput_internal::State() = dinput_internal::Switches{};
+    dinput_internal::ResetInputTracking();
 }
 
 } // namespace dinput_testing

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include "dinput/dinput.h"
-#include "dinput/input_tracking.h"
-#include "dinput/key_tables.h"
-#include "dinput/test_failures.h"
+#include "input_tracking.h"
+#include "key_tables.h"
+#include "test_failures.h"
 #include "win32/sdl_window.h"
 
 namespace {
@@ -16,16 +16,16 @@ constexpr SHORT kToggledBit = 0x0001;
 bool IsVirtualKeyDown(int virtualKey) {
     switch (virtualKey) {
     case VK_LBUTTON:
-        return platform::IsMouseButtonDown(SDL_BUTTON_LEFT);
+        return dinput_internal::IsMouseButtonDown(SDL_BUTTON_LEFT);
     case VK_RBUTTON:
-        return platform::IsMouseButtonDown(SDL_BUTTON_RIGHT);
+        return dinput_internal::IsMouseButtonDown(SDL_BUTTON_RIGHT);
     case VK_MBUTTON:
-        return platform::IsMouseButtonDown(SDL_BUTTON_MIDDLE);
+        return dinput_internal::IsMouseButtonDown(SDL_BUTTON_MIDDLE);
     default:
         break;
     }
-    for (int scancode : platform::ScancodesOfVirtualKey(virtualKey)) {
-        if (platform::IsScancodeDown(scancode)) {
+    for (int scancode : dinput_internal::ScancodesOfVirtualKey(virtualKey)) {
+        if (dinput_internal::IsScancodeDown(scancode)) {
             return true;
         }
     }
@@ -49,11 +49,11 @@ bool IsVirtualKeyToggled(int virtualKey) {
 } // namespace
 
 UINT joyGetNumDevs() {
-    return platform::JoystickSlotCount();
+    return dinput_internal::JoystickSlotCount();
 }
 
 SHORT GetKeyState(int virtualKey) {
-    platform::EnsureInputTracking();
+    dinput_internal::EnsureInputTracking();
     SHORT state = IsVirtualKeyDown(virtualKey) ? kDownBits : 0;
     if (IsVirtualKeyToggled(virtualKey)) {
         state = static_cast<SHORT>(state | kToggledBit);
@@ -65,8 +65,8 @@ BOOL GetCursorPos(POINT* point) {
     if (point == nullptr) {
         return FALSE;
     }
-    platform::EnsureInputTracking();
-    const HWND window = platform::MainSdlWindow();
+    dinput_internal::EnsureInputTracking();
+    const HWND window = win32_internal::MainSdlWindow();
     if (window == nullptr) {
         int x = 0;
         int y = 0;
@@ -76,11 +76,11 @@ BOOL GetCursorPos(POINT* point) {
     }
     int x = 0;
     int y = 0;
-    platform::MousePosition(&x, &y);
+    dinput_internal::MousePosition(&x, &y);
     POINT client{};
     POINT origin{};
-    if (!platform::SdlToClient(window, x, y, &client) ||
-        !platform::GetClientOriginOnScreen(window, &origin)) {
+    if (!win32_internal::SdlToClient(window, x, y, &client) ||
+        !win32_internal::GetClientOriginOnScreen(window, &origin)) {
         return FALSE;
     }
     *point = POINT{origin.x + client.x, origin.y + client.y};
@@ -89,7 +89,7 @@ BOOL GetCursorPos(POINT* point) {
 
 BOOL ScreenToClient(HWND window, POINT* point) {
     POINT origin{};
-    if (point == nullptr || !platform::GetClientOriginOnScreen(window, &origin)) {
+    if (point == nullptr || !win32_internal::GetClientOriginOnScreen(window, &origin)) {
         return FALSE;
     }
     point->x -= origin.x;

@@ -109,7 +109,7 @@ HIMC ImmGetContext(HWND window) {
     ImeState& state = State();
     if (!state.hooked) {
         state.hooked = true;
-        platform::AddSdlEventHook(OnEvent);
+        win32_internal::AddSdlEventHook(OnEvent);
     }
     if (!SDL_IsTextInputActive()) {
         SDL_StartTextInput();
@@ -167,7 +167,7 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, LPVOID buffer, DWORD le
     const ImeState& state = State();
     switch (index) {
     case GCS_COMPSTR: {
-        const std::string text = platform::Utf8ToCp932(state.composition);
+        const std::string text = win32_internal::Utf8ToCp932(state.composition);
         const auto size = static_cast<LONG>(text.size());
         if (length == 0) {
             return size;
@@ -180,7 +180,7 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, LPVOID buffer, DWORD le
     }
     case GCS_CURSORPOS: {
         const std::string before = Utf8Prefix(state.composition, state.cursorCharacters);
-        return static_cast<LONG>(platform::Utf8ToCp932(before).size());
+        return static_cast<LONG>(win32_internal::Utf8ToCp932(before).size());
     }
     case GCS_COMPREADSTR:
     case GCS_COMPATTR:

@@ -6,9 +6,9 @@
 
 #include "win32/platform_text.h"
 #include "win32/win32.h"
-#include "win32/window_state.h"
+#include "window_state.h"
 
-namespace platform {
+namespace win32_internal {
 
 LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     WindowRecord* record = FindWindowRecord(window);
@@ -53,4 +53,4 @@ LRESULT ListBoxProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam
     }
 }
 
-} // namespace platform
+} // namespace win32_internal

@@ -10,7 +10,7 @@ void OutputDebugStringA(LPCSTR text) {
     if (text == nullptr) {
         return;
     }
-    const std::string utf8 = platform::Cp932ToUtf8(text);
+    const std::string utf8 = win32_internal::Cp932ToUtf8(text);
     std::fputs(utf8.c_str(), stderr);
     std::fflush(stderr);
 }

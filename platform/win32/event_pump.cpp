@@ -9,8 +9,8 @@
 #include <SDL.h>
 
 #include "win32/sdl_window.h"
-#include "win32/window_sdl.h"
-#include "win32/window_state.h"
+#include "window_sdl.h"
+#include "window_state.h"
 
 namespace {
 
@@ -25,18 +25,18 @@ bool videoStarted = false;
 std::atomic<bool> foreground{true};
 
 void Handle(const SDL_Event& event) {
-    if (event.type == SDL_USEREVENT && event.user.code == platform::kWakeEventCode) {
+    if (event.type == SDL_USEREVENT && event.user.code == win32_internal::kWakeEventCode) {
         return;
     }
     for (const Hook& hook : hooks) {
         hook.function(event);
     }
-    platform::TranslateSdlEvent(event);
+    win32_internal::TranslateSdlEvent(event);
 }
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 bool EnsureSdlVideo() {
     if (videoStarted && SDL_WasInit(SDL_INIT_VIDEO) != 0) {
@@ -98,4 +98,4 @@ void SetApplicationForeground(bool active) {
     foreground.store(active);
 }
 
-} // namespace platform
+} // namespace win32_internal

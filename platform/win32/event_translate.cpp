@@ -9,11 +9,11 @@
 
 #include <SDL.h>
 
-#include "win32/key_codes.h"
+#include "key_codes.h"
 #include "win32/platform_text.h"
 #include "win32/sdl_window.h"
 #include "win32/win32.h"
-#include "win32/window_state.h"
+#include "window_state.h"
 
 namespace {
 
@@ -67,9 +67,9 @@ WPARAM ButtonFlagsOfState(Uint32 state) {
 }
 
 void TranslateKey(const SDL_KeyboardEvent& key) {
-    const HWND window = platform::WindowOfSdlId(key.windowID);
+    const HWND window = win32_internal::WindowOfSdlId(key.windowID);
     keyModifiers = key.keysym.mod;
-    const platform::KeyCode code = platform::KeyCodeOf(key.keysym);
+    const win32_internal::KeyCode code = win32_internal::KeyCodeOf(key.keysym);
     if (window == nullptr || code.virtualKey == 0) {
         return;
     }
@@ -96,20 +96,20 @@ void TranslateKey(const SDL_KeyboardEvent& key) {
         down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
     const auto wParam = static_cast<WPARAM>(code.virtualKey);
     const LPARAM lParam = Packed(bits);
-    platform::QueueMessage(window, message, wParam, lParam);
+    win32_internal::QueueMessage(window, message, wParam, lParam);
     if (down) {
         if (pendingCharacters.size() >= kMaxPendingCharacters) {
             pendingCharacters.pop_front();
         }
         pendingCharacters.push_back(PendingCharacter{window, message, wParam, lParam,
-                                                     platform::CharacterOfKey(key.keysym)});
+                                                     win32_internal::CharacterOfKey(key.keysym)});
     }
 }
 
 // Each character as its CP932 bytes, one WM_CHAR per byte; characters without a CP932 form
 // are dropped.
 void TranslateText(const SDL_TextInputEvent& text) {
-    const HWND window = platform::WindowOfSdlId(text.windowID);
+    const HWND window = win32_internal::WindowOfSdlId(text.windowID);
     if (window == nullptr) {
         return;
     }
@@ -124,34 +124,35 @@ void TranslateText(const SDL_TextInputEvent& text) {
                                             : 1;
         length = std::min(length, utf8.size() - at);
         bool lossless = true;
-        const std::string bytes = platform::Utf8ToCp932(utf8.substr(at, length), &lossless);
+        const std::string bytes = win32_internal::Utf8ToCp932(utf8.substr(at, length), &lossless);
         at += length;
         if (!lossless) {
             continue;
         }
         for (const char byte : bytes) {
-            platform::QueueMessage(window, WM_CHAR,
+            win32_internal::QueueMessage(window, WM_CHAR,
                                    static_cast<WPARAM>(static_cast<unsigned char>(byte)), 1);
         }
     }
 }
 
 void TranslateMotion(const SDL_MouseMotionEvent& motion) {
-    const HWND window = platform::WindowOfSdlId(motion.windowID);
+    const HWND window = win32_internal::WindowOfSdlId(motion.windowID);
     POINT point{};
-    if (window == nullptr || !platform::SdlToClient(window, motion.x, motion.y, &point)) {
+    if (window == nullptr || !win32_internal::SdlToClient(window, motion.x, motion.y, &point)) {
         return;
     }
     lastMouse = point;
-    platform::QueueMessage(window, WM_MOUSEMOVE, ButtonFlagsOfState(motion.state) | ModifierFlags(),
-                           MAKELPARAM(point.x, point.y));
+    win32_internal::QueueMessage(window, WM_MOUSEMOVE,
+                                 ButtonFlagsOfState(motion.state) | ModifierFlags(),
+                                 MAKELPARAM(point.x, point.y));
 }
 
 void TranslateButton(const SDL_MouseButtonEvent& button) {
-    const HWND window = platform::WindowOfSdlId(button.windowID);
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const HWND window = win32_internal::WindowOfSdlId(button.windowID);
+    const win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window);
     POINT point{};
-    if (record == nullptr || !platform::SdlToClient(window, button.x, button.y, &point)) {
+    if (record == nullptr || !win32_internal::SdlToClient(window, button.x, button.y, &point)) {
         return;
     }
     WPARAM flag = 0;
@@ -184,14 +185,14 @@ void TranslateButton(const SDL_MouseButtonEvent& button) {
         mouseButtons &= ~flag;
         message = downMessage + 1;
     }
-    platform::QueueMessage(window, message, mouseButtons | ModifierFlags(),
+    win32_internal::QueueMessage(window, message, mouseButtons | ModifierFlags(),
                            MAKELPARAM(point.x, point.y));
 }
 
 void TranslateWheel(const SDL_MouseWheelEvent& wheel) {
-    const HWND window = platform::WindowOfSdlId(wheel.windowID);
+    const HWND window = win32_internal::WindowOfSdlId(wheel.windowID);
     POINT origin{};
-    if (window == nullptr || !platform::GetClientOriginOnScreen(window, &origin)) {
+    if (window == nullptr || !win32_internal::GetClientOriginOnScreen(window, &origin)) {
         return;
     }
     int steps = wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
@@ -200,32 +201,32 @@ void TranslateWheel(const SDL_MouseWheelEvent& wheel) {
     }
     steps = std::clamp(steps, -273, 273); // the delta must fit in a signed 16-bit word
     // As on Windows, the wheel's point is in screen coordinates.
-    platform::QueueMessage(
+    win32_internal::QueueMessage(
         window, WM_MOUSEWHEEL,
         MAKEWPARAM(static_cast<int>(mouseButtons | ModifierFlags()), steps * WHEEL_DELTA),
         MAKELPARAM(origin.x + lastMouse.x, origin.y + lastMouse.y));
 }
 
 void SetActive(bool active) {
-    if (platform::IsApplicationForeground() == active) {
+    if (win32_internal::IsApplicationForeground() == active) {
         return;
     }
-    platform::SetApplicationForeground(active);
-    const HWND window = platform::MainSdlWindow();
+    win32_internal::SetApplicationForeground(active);
+    const HWND window = win32_internal::MainSdlWindow();
     if (window != nullptr) {
-        platform::QueueMessage(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
+        win32_internal::QueueMessage(window, WM_ACTIVATEAPP, active ? TRUE : FALSE, 0);
     }
 }
 
 void TranslateWindowEvent(const SDL_WindowEvent& event) {
-    const HWND window = platform::WindowOfSdlId(event.windowID);
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const HWND window = win32_internal::WindowOfSdlId(event.windowID);
+    win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window);
     if (record == nullptr) {
         return;
     }
     switch (event.event) {
     case SDL_WINDOWEVENT_CLOSE:
-        platform::QueueMessage(window, WM_CLOSE, 0, 0);
+        win32_internal::QueueMessage(window, WM_CLOSE, 0, 0);
         break;
     case SDL_WINDOWEVENT_FOCUS_GAINED:
         SetActive(true);
@@ -243,7 +244,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
         if (!record->fullScreen && (event.data1 != record->x || event.data2 != record->y)) {
             record->x = event.data1;
             record->y = event.data2;
-            platform::QueueMessage(window, WM_MOVE, 0, MAKELPARAM(event.data1, event.data2));
+            win32_internal::QueueMessage(window, WM_MOVE, 0, MAKELPARAM(event.data1, event.data2));
         }
         break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
@@ -251,14 +252,14 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
         if (record->fullScreen || (record->style & WS_THICKFRAME) == 0) {
             break;
         }
-        const SIZE client = platform::ClientSizeOf(*record);
+        const SIZE client = win32_internal::ClientSizeOf(*record);
         if (event.data1 == client.cx && event.data2 == client.cy) {
             break;
         }
-        const SIZE frame = platform::FrameSize(record->style, record->menu != nullptr);
+        const SIZE frame = win32_internal::FrameSize(record->style, record->menu != nullptr);
         record->width = event.data1 + frame.cx;
         record->height = event.data2 + frame.cy;
-        platform::QueueMessage(window, WM_SIZE, SIZE_RESTORED,
+        win32_internal::QueueMessage(window, WM_SIZE, SIZE_RESTORED,
                                MAKELPARAM(event.data1, event.data2));
         break;
     }
@@ -269,7 +270,7 @@ void TranslateWindowEvent(const SDL_WindowEvent& event) {
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 void TranslateSdlEvent(const SDL_Event& event) {
     switch (event.type) {
@@ -357,4 +358,4 @@ void ResetEventTranslation() {
     lastMouse = POINT{0, 0};
 }
 
-} // namespace platform
+} // namespace win32_internal

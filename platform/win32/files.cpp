@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "win32/last_error.h"
+#include "last_error.h"
 #include "win32/platform_text.h"
 #include "win32/win32.h"
 
@@ -25,11 +25,11 @@ std::FILE* crt_fopen(const char* path, const char* mode) {
             posixMode += c;
         }
     }
-    const std::string posixPath = platform::ResolvePath(path);
+    const std::string posixPath = win32_internal::ResolvePath(path);
     std::FILE* file = std::fopen(posixPath.c_str(), posixMode.c_str());
     if (file == nullptr) {
         int error = errno;
-        platform::SetLastErrorFromErrno(error, posixPath);
+        win32_internal::SetLastErrorFromErrno(error, posixPath);
         errno = error;
     }
     return file;
@@ -40,10 +40,10 @@ BOOL DeleteFileA(LPCSTR path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string posixPath = platform::ResolvePath(path);
+    const std::string posixPath = win32_internal::ResolvePath(path);
     if (unlink(posixPath.c_str()) != 0) {
         // Windows refuses to delete a folder with ERROR_ACCESS_DENIED, as the mapping gives.
-        platform::SetLastErrorFromErrno(errno, posixPath);
+        win32_internal::SetLastErrorFromErrno(errno, posixPath);
         return FALSE;
     }
     return TRUE;

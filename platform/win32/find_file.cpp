@@ -15,9 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "win32/last_error.h"
+#include "last_error.h"
 #include "win32/platform_text.h"
-#include "win32/posix_path.h"
+#include "posix_path.h"
 #include "win32/win32.h"
 
 namespace {
@@ -180,12 +180,13 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
         return INVALID_HANDLE_VALUE;
     }
     // Decoded, the pattern holds "\" only as separators (never as a trail byte).
-    const std::string utf8Pattern = platform::Cp932ToUtf8(pattern);
+    const std::string utf8Pattern = win32_internal::Cp932ToUtf8(pattern);
     const std::size_t split = utf8Pattern.find_last_of("\\/");
     std::string folder;
     std::string namePattern = utf8Pattern;
     if (split != std::string::npos) {
-        folder = platform::ResolveUtf8Path(std::string_view(utf8Pattern).substr(0, split + 1));
+        folder =
+            win32_internal::ResolveUtf8Path(std::string_view(utf8Pattern).substr(0, split + 1));
         namePattern = utf8Pattern.substr(split + 1);
     }
     std::unique_ptr<DIR, DirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
@@ -194,7 +195,7 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
         int error = errno;
         SetLastError(error == ENOENT || error == ENOTDIR
                          ? ERROR_PATH_NOT_FOUND
-                         : platform::Win32ErrorFromErrno(error, folder));
+                         : win32_internal::Win32ErrorFromErrno(error, folder));
         return INVALID_HANDLE_VALUE;
     }
 
@@ -205,8 +206,11 @@ HANDLE FindFirstFileA(LPCSTR pattern, WIN32_FIND_DATAA* data) {
         if (name == "." || name == ".." || !PatternMatches(wanted, DecodeUtf8(name))) {
             continue;
         }
+        if (name.find('\\') != std::string_view::npos) {
+            continue; // a separator in a Windows path: no Windows name holds one
+        }
         bool lossless = true;
-        std::string cp932Name = platform::Utf8ToCp932(name, &lossless);
+        std::string cp932Name = win32_internal::Utf8ToCp932(name, &lossless);
         if (!lossless || cp932Name.size() >= MAX_PATH) {
             continue; // the engine could not name it
         }

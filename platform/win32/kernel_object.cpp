@@ -6,7 +6,7 @@
 #include <mutex>
 #include <utility>
 
-#include "win32/kernel_object.h"
+#include "kernel_object.h"
 #include "win32/win32.h"
 
 namespace {
@@ -15,12 +15,12 @@ constexpr std::uintptr_t kFirstHandle = 0x40000;
 constexpr std::uintptr_t kHandleStep = 4;
 
 std::mutex tableMutex;
-std::map<HANDLE, std::shared_ptr<platform::KernelObject>> table;
+std::map<HANDLE, std::shared_ptr<win32_internal::KernelObject>> table;
 std::uintptr_t nextHandle = kFirstHandle;
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 HANDLE AddKernelHandle(std::shared_ptr<KernelObject> object) {
     std::lock_guard lock(tableMutex);
@@ -36,10 +36,11 @@ std::shared_ptr<KernelObject> FindKernelObject(HANDLE handle) {
     return found != table.end() ? found->second : nullptr;
 }
 
-} // namespace platform
+} // namespace win32_internal
 
 DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
-    const std::shared_ptr<platform::KernelObject> found = platform::FindKernelObject(object);
+    const std::shared_ptr<win32_internal::KernelObject> found =
+        win32_internal::FindKernelObject(object);
     if (found == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return WAIT_FAILED;
@@ -48,7 +49,7 @@ DWORD WaitForSingleObject(HANDLE object, DWORD milliseconds) {
 }
 
 BOOL CloseHandle(HANDLE object) {
-    std::shared_ptr<platform::KernelObject> closing;
+    std::shared_ptr<win32_internal::KernelObject> closing;
     {
         std::lock_guard lock(tableMutex);
         const auto found = table.find(object);

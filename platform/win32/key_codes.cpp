@@ -4,7 +4,7 @@
 #include <array>
 #include <cstring>
 
-#include "win32/key_codes.h"
+#include "key_codes.h"
 #include "win32/win32.h"
 
 namespace {
@@ -133,11 +133,12 @@ constexpr Entry kEntries[] = {
     {SDL_SCANCODE_RGUI, VK_RWIN, 0x5C, true},
 };
 
-const std::array<platform::KeyCode, SDL_NUM_SCANCODES>& Table() {
+const std::array<win32_internal::KeyCode, SDL_NUM_SCANCODES>& Table() {
     static const auto table = [] {
-        std::array<platform::KeyCode, SDL_NUM_SCANCODES> built{};
+        std::array<win32_internal::KeyCode, SDL_NUM_SCANCODES> built{};
         for (const Entry& entry : kEntries) {
-            built[entry.sdl] = platform::KeyCode{entry.virtualKey, entry.scanCode, entry.extended};
+            built[entry.sdl] =
+                win32_internal::KeyCode{entry.virtualKey, entry.scanCode, entry.extended};
         }
         return built;
     }();
@@ -150,7 +151,7 @@ constexpr char kShifted[] = "!@#$%^&*()_+{}|:\"<>?~";
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 KeyCode KeyCodeOf(const SDL_Keysym& key) {
     KeyCode code{};
@@ -220,4 +221,4 @@ int CharacterOfKey(const SDL_Keysym& key) {
     return 0;
 }
 
-} // namespace platform
+} // namespace win32_internal

@@ -6,8 +6,8 @@
 
 #include <sys/stat.h>
 
-#include "win32/last_error.h"
-#include "win32/posix_path.h"
+#include "last_error.h"
+#include "posix_path.h"
 #include "win32/win32.h"
 
 namespace {
@@ -29,7 +29,7 @@ void SetLastError(DWORD error) {
     lastError = error;
 }
 
-namespace platform {
+namespace win32_internal {
 
 DWORD Win32ErrorFromErrno(int error, std::string_view posixPath) {
     switch (error) {
@@ -58,4 +58,4 @@ void SetLastErrorFromErrno(int error, std::string_view posixPath) {
     SetLastError(Win32ErrorFromErrno(error, posixPath));
 }
 
-} // namespace platform
+} // namespace win32_internal

@@ -108,8 +108,8 @@ int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
     win32_testing::MessageBoxCall call;
     call.text = text != nullptr ? text : "";
     call.caption = caption != nullptr ? caption : "";
-    call.textUtf8 = platform::Cp932ToUtf8(call.text);
-    call.captionUtf8 = platform::Cp932ToUtf8(call.caption);
+    call.textUtf8 = win32_internal::Cp932ToUtf8(call.text);
+    call.captionUtf8 = win32_internal::Cp932ToUtf8(call.caption);
     call.type = type;
 
     if (auto hook = CurrentHook()) {

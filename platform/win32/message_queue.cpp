@@ -3,8 +3,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <mutex>
 #include <vector>
@@ -14,8 +14,8 @@
 #include "win32/sdl_window.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
-#include "win32/window_sdl.h"
-#include "win32/window_state.h"
+#include "window_sdl.h"
+#include "window_state.h"
 
 namespace {
 
@@ -28,8 +28,12 @@ std::condition_variable queueChanged;
 std::deque<MSG> queue;
 bool quitPending = false;
 int quitCode = 0;
+// Advances with every message queued and every quit posted, so that a waiting GetMessageA
+// can tell a change of the queue from a queue that still holds only what its filter leaves.
+std::uint64_t queueVersion = 0;
 
 std::atomic<int> waiters{0};
+std::atomic<unsigned> queueSleeps{0};
 
 bool recordDefaults = false;
 std::vector<win32_testing::WindowMessage> defaultCalls;
@@ -85,8 +89,8 @@ bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
     if (!MatchesRange(WM_PAINT, filterMin, filterMax)) {
         return false;
     }
-    for (HWND handle : platform::LiveWindows()) {
-        platform::WindowRecord* record = platform::FindWindowRecord(handle);
+    for (HWND handle : win32_internal::LiveWindows()) {
+        win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(handle);
         if (record->needsPaint && (record->style & WS_VISIBLE) != 0 &&
             MatchesWindow(window, handle)) {
             *out = Make(handle, WM_PAINT, 0, 0);
@@ -101,12 +105,13 @@ bool Take(MSG* out, HWND window, UINT filterMin, UINT filterMax, bool remove) {
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 void QueueMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     {
         std::lock_guard lock(queueMutex);
         queue.push_back(Make(window, message, wParam, lParam));
+        ++queueVersion;
     }
     WakeMessageWait();
 }
@@ -115,6 +120,7 @@ void QueueMessageFirst(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     {
         std::lock_guard lock(queueMutex);
         queue.push_front(Make(window, message, wParam, lParam));
+        ++queueVersion;
     }
     WakeMessageWait();
 }
@@ -142,14 +148,14 @@ void WakeMessageWait() {
     }
 }
 
-} // namespace platform
+} // namespace win32_internal
 
 BOOL PeekMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
     if (message == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    platform::PumpSdlEvents();
+    win32_internal::PumpSdlEvents();
     return Take(message, window, filterMin, filterMax, (remove & PM_REMOVE) != 0) ? TRUE : FALSE;
 }
 
@@ -163,15 +169,25 @@ BOOL GetMessageA(MSG* message, HWND window, UINT filterMin, UINT filterMax) {
             SetLastError(ERROR_INVALID_WINDOW_HANDLE);
             return -1; // as on Windows: a filter window that is gone ends the wait
         }
-        platform::PumpSdlEvents();
+        win32_internal::PumpSdlEvents();
+        std::uint64_t seen = 0;
+        {
+            std::lock_guard lock(queueMutex);
+            seen = queueVersion;
+        }
         if (Take(message, window, filterMin, filterMax, true)) {
             return message->message == WM_QUIT ? FALSE : TRUE;
         }
         ++waiters;
-        if (!platform::WaitForSdlEvent(kWaitSliceMilliseconds)) {
+        if (!win32_internal::WaitForSdlEvent(kWaitSliceMilliseconds)) {
+            // Without SDL's events only a post or a quit can bring a message that passes the
+            // filter (windows need SDL): sleep until the queue changes, however many messages
+            // it holds for other filters.
             std::unique_lock lock(queueMutex);
-            queueChanged.wait_for(lock, std::chrono::milliseconds(kWaitSliceMilliseconds),
-                                  [] { return !queue.empty() || quitPending; });
+            if (queueVersion == seen) {
+                ++queueSleeps;
+                queueChanged.wait(lock, [seen] { return queueVersion != seen; });
+            }
         }
         --waiters;
     }
@@ -182,19 +198,19 @@ BOOL TranslateMessage(const MSG* message) {
         (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) {
         return FALSE;
     }
-    int character = platform::TakeKeyCharacter(*message);
+    int character = win32_internal::TakeKeyCharacter(*message);
     if (SDL_WasInit(SDL_INIT_VIDEO) != 0 && SDL_IsTextInputActive()) {
         return FALSE; // the characters come from SDL's typed text
     }
     if (character < 0) {
-        character = platform::CharacterOfVirtualKey(static_cast<int>(message->wParam));
+        character = win32_internal::CharacterOfVirtualKey(static_cast<int>(message->wParam));
     }
     if (character <= 0) {
         return FALSE;
     }
     const UINT charMessage = message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR;
-    platform::QueueMessageFirst(message->hwnd, charMessage, static_cast<WPARAM>(character),
-                                message->lParam);
+    win32_internal::QueueMessageFirst(message->hwnd, charMessage, static_cast<WPARAM>(character),
+                                      message->lParam);
     return TRUE;
 }
 
@@ -206,22 +222,22 @@ LRESULT DispatchMessageA(const MSG* message) {
 }
 
 BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (window != nullptr && !platform::IsLiveWindow(window)) {
+    if (window != nullptr && !win32_internal::IsLiveWindow(window)) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    platform::QueueMessage(window, message, wParam, lParam);
+    win32_internal::QueueMessage(window, message, wParam, lParam);
     return TRUE;
 }
 
 LRESULT SendMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window);
     if (record == nullptr) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     if (record->listBox) {
-        return platform::ListBoxProcedure(window, message, wParam, lParam);
+        return win32_internal::ListBoxProcedure(window, message, wParam, lParam);
     }
     return record->proc(window, message, wParam, lParam);
 }
@@ -245,7 +261,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
         }
         return 0;
     case WM_PAINT:
-        if (platform::WindowRecord* record = platform::FindWindowRecord(window)) {
+        if (win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window)) {
             record->needsPaint = false;
         }
         return 0;
@@ -259,8 +275,9 @@ void PostQuitMessage(int exitCode) {
         std::lock_guard lock(queueMutex);
         quitPending = true;
         quitCode = exitCode;
+        ++queueVersion;
     }
-    platform::WakeMessageWait();
+    win32_internal::WakeMessageWait();
 }
 
 namespace win32_testing {
@@ -274,12 +291,16 @@ std::vector<WindowMessage> DefWindowProcCalls() {
     return defaultCalls;
 }
 
+unsigned MessageQueueSleeps() {
+    return queueSleeps.load();
+}
+
 void ResetWindows() {
-    platform::ResetWindowRecords();
-    platform::FlushSdlEvents();
-    platform::ClearMessageQueue();
-    platform::ResetEventTranslation();
-    platform::SetApplicationForeground(true);
+    win32_internal::ResetWindowRecords();
+    win32_internal::FlushSdlEvents();
+    win32_internal::ClearMessageQueue();
+    win32_internal::ResetEventTranslation();
+    win32_internal::SetApplicationForeground(true);
     SetDesktopSize(0, 0);
     recordDefaults = false;
     defaultCalls.clear();

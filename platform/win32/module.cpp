@@ -1,7 +1,6 @@
 // The program's own path and the current folder, as Windows paths (CP932, "\").
 
 #include <cerrno>
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -9,9 +8,10 @@
 
 #include <unistd.h>
 
-#include "win32/last_error.h"
+#include "win32/cp932.h"
+#include "last_error.h"
 #include "win32/platform_text.h"
-#include "win32/posix_path.h"
+#include "posix_path.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
 
@@ -25,23 +25,6 @@ struct ModulePathOverride {
 ModulePathOverride& Override() {
     static ModulePathOverride state;
     return state;
-}
-
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// The longest prefix of a CP932 text within `limit` bytes that does not cut a character.
-std::size_t Cp932PrefixLength(const std::string& text, std::size_t limit) {
-    std::size_t length = 0;
-    while (length < text.size()) {
-        std::size_t step = IsCp932LeadByte(static_cast<unsigned char>(text[length])) ? 2 : 1;
-        if (length + step > limit) {
-            break;
-        }
-        length += step;
-    }
-    return std::min(length, text.size());
 }
 
 // The program's path from the kernel, UTF-8; empty with errno set on failure.
@@ -79,10 +62,10 @@ std::string ModuleWindowsPath() {
     }
     std::string posixPath = ReadExecutablePath();
     if (posixPath.empty()) {
-        platform::SetLastErrorFromErrno(errno, "/proc/self/exe");
+        win32_internal::SetLastErrorFromErrno(errno, "/proc/self/exe");
         return {};
     }
-    return platform::WindowsPathFromPosix(posixPath);
+    return win32_internal::WindowsPathFromPosix(posixPath);
 }
 
 } // namespace
@@ -122,9 +105,7 @@ DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
     }
     // Too small: as Windows, a cut copy that is still terminated and the buffer's size as
     // the result; the cut never splits a double-byte character.
-    const std::size_t kept = Cp932PrefixLength(path, size - 1);
-    std::memcpy(buffer, path.data(), kept);
-    buffer[kept] = '\0';
+    cp932::CopyCut(buffer, size, path);
     SetLastError(ERROR_INSUFFICIENT_BUFFER);
     return size;
 }
@@ -134,9 +115,9 @@ BOOL SetCurrentDirectoryA(LPCSTR path) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
-    const std::string posixPath = platform::ResolvePath(path);
+    const std::string posixPath = win32_internal::ResolvePath(path);
     if (chdir(posixPath.c_str()) != 0) {
-        platform::SetLastErrorFromErrno(errno, posixPath);
+        win32_internal::SetLastErrorFromErrno(errno, posixPath);
         return FALSE;
     }
     return TRUE;
@@ -145,10 +126,10 @@ BOOL SetCurrentDirectoryA(LPCSTR path) {
 DWORD GetCurrentDirectoryA(DWORD size, LPSTR buffer) {
     const std::string posixPath = ReadCurrentDirectory();
     if (posixPath.empty()) {
-        platform::SetLastErrorFromErrno(errno, "");
+        win32_internal::SetLastErrorFromErrno(errno, "");
         return 0;
     }
-    const std::string path = platform::WindowsPathFromPosix(posixPath);
+    const std::string path = win32_internal::WindowsPathFromPosix(posixPath);
     if (buffer == nullptr || path.size() >= size) {
         // As Windows: the size needed, terminator included, and the buffer left alone.
         return static_cast<DWORD>(path.size() + 1);

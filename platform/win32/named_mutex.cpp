@@ -1,6 +1,7 @@
 // Mutexes. A named one is a per-user lock shared with the user's other processes: an
-// exclusive flock on a file in the user's runtime folder, which the system frees when the
-// owning process ends. Inside the process, ownership is per thread and recursive.
+// exclusive flock on a file in the user's runtime folder (else in a folder of the user's
+// state folder), which the system frees when the owning process ends. Inside the process,
+// ownership is per thread and recursive.
 
 #include <cerrno>
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,13 +17,15 @@
 #include <string_view>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "win32/kernel_object.h"
+#include "kernel_object.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
 
@@ -31,7 +35,7 @@ constexpr std::size_t kMaxCleanNameLength = 96;
 constexpr std::size_t kKeptPrefixLength = 64;
 constexpr auto kPollInterval = std::chrono::milliseconds(1);
 
-class MutexObject final : public platform::KernelObject {
+class MutexObject final : public win32_internal::KernelObject {
 public:
     explicit MutexObject(int lockFile) : lockFile_(lockFile) {}
     ~MutexObject() override {
@@ -125,30 +129,92 @@ std::string CleanName(std::string_view name) {
     return clean;
 }
 
+// A real folder (not a symbolic link) of this user that nobody else can write to: no other
+// user can make, replace or fill it.
 bool IsPrivateFolder(const std::string& folder) {
     struct stat info {};
     return lstat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
            (info.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
-// $XDG_RUNTIME_DIR, else /tmp/velkan-<uid> made private to the user. Empty when neither
-// is a folder of the user that nobody else can write to.
-std::string LockFolder() {
+// The user's state folder: $XDG_STATE_HOME when it is an absolute path (relative ones are
+// ignored, as the XDG base directory rules say), else ~/.local/state with ~ from $HOME or
+// else from the user's passwd entry. Empty when no home is known.
+std::string StateHome() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state != nullptr && state[0] == '/') {
+        return state;
+    }
+    std::string home;
+    const char* homeVariable = std::getenv("HOME");
+    if (homeVariable != nullptr && homeVariable[0] == '/') {
+        home = homeVariable;
+    } else {
+        passwd entry{};
+        passwd* found = nullptr;
+        std::vector<char> buffer(16384);
+        if (getpwuid_r(geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 &&
+            found != nullptr && found->pw_dir != nullptr && found->pw_dir[0] == '/') {
+            home = found->pw_dir;
+        }
+    }
+    return home.empty() ? std::string{} : home + "/.local/state";
+}
+
+// Makes `folder` and every missing folder above it, each 0700 (the mode the XDG rules ask of
+// the state folder). Returns 0 or the errno of the first folder that could not be made.
+int MakeFolders(const std::string& folder) {
+    for (std::size_t end = folder.find('/', 1);; end = folder.find('/', end + 1)) {
+        const std::string part = folder.substr(0, end);
+        if (mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) {
+            return errno;
+        }
+        if (end == std::string::npos) {
+            return 0;
+        }
+    }
+}
+
+struct LockFolderChoice {
+    std::string path;            // empty when there is none
+    DWORD error = ERROR_SUCCESS; // why there is none
+};
+
+// Where the lock files live: $XDG_RUNTIME_DIR when it is a private folder of the user, else
+// "velkan" in the user's state folder, made 0700. A fallback folder that is not private
+// (another user's, a symbolic link, writable by others) is refused, never taken over or
+// made private; the reason goes to stderr, as no log is open this early.
+LockFolderChoice LockFolder() {
     {
         std::lock_guard lock(registryMutex);
         if (!folderOverride.empty()) {
-            return folderOverride;
+            return {folderOverride};
         }
     }
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (runtime != nullptr && runtime[0] == '/' && IsPrivateFolder(runtime)) {
-        return runtime;
+        return {runtime};
     }
-    const std::string fallback = "/tmp/velkan-" + std::to_string(geteuid());
-    if (mkdir(fallback.c_str(), 0700) != 0 && errno != EEXIST) {
-        return {};
+    const std::string state = StateHome();
+    if (state.empty()) {
+        std::fputs("named mutex: no home folder is known for the lock files\n", stderr);
+        return {{}, ERROR_PATH_NOT_FOUND};
     }
-    return IsPrivateFolder(fallback) ? fallback : std::string{};
+    const std::string folder = state + "/velkan";
+    if (const int error = MakeFolders(folder); error != 0) {
+        std::fprintf(stderr, "named mutex: the lock folder %s cannot be made: %s\n", folder.c_str(),
+                     std::strerror(error));
+        return {{},
+                error == ENOENT || error == ENOTDIR ? ERROR_PATH_NOT_FOUND : ERROR_ACCESS_DENIED};
+    }
+    if (!IsPrivateFolder(folder)) {
+        std::fprintf(stderr,
+                     "named mutex: the lock folder %s is not a private folder of this user "
+                     "(a symbolic link, another user's, or writable by others)\n",
+                     folder.c_str());
+        return {{}, ERROR_ACCESS_DENIED};
+    }
+    return {folder};
 }
 
 } // namespace
@@ -160,7 +226,7 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES* /*attributes*/, BOOL initialOwner, LPCS
             object->Wait(0);
         }
         SetLastError(ERROR_SUCCESS);
-        return platform::AddKernelHandle(std::move(object));
+        return win32_internal::AddKernelHandle(std::move(object));
     }
     const std::string key = CleanName(name);
     {
@@ -169,16 +235,16 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES* /*attributes*/, BOOL initialOwner, LPCS
         if (found != namedMutexes.end()) {
             if (std::shared_ptr<MutexObject> existing = found->second.lock()) {
                 SetLastError(ERROR_ALREADY_EXISTS); // the initial owner flag is ignored then
-                return platform::AddKernelHandle(std::move(existing));
+                return win32_internal::AddKernelHandle(std::move(existing));
             }
         }
     }
-    const std::string folder = LockFolder();
-    if (folder.empty()) {
-        SetLastError(ERROR_ACCESS_DENIED);
+    const LockFolderChoice folder = LockFolder();
+    if (folder.path.empty()) {
+        SetLastError(folder.error);
         return nullptr;
     }
-    const std::string path = folder + "/velkan-mutex-" + key + ".lock";
+    const std::string path = folder.path + "/velkan-mutex-" + key + ".lock";
     const int lockFile = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (lockFile < 0) {
         SetLastError(errno == ENAMETOOLONG ? ERROR_INVALID_NAME : ERROR_ACCESS_DENIED);
@@ -194,11 +260,12 @@ HANDLE CreateMutexA(SECURITY_ATTRIBUTES* /*attributes*/, BOOL initialOwner, LPCS
         error = ERROR_ALREADY_EXISTS; // another process holds it
     }
     SetLastError(error);
-    return platform::AddKernelHandle(std::move(object));
+    return win32_internal::AddKernelHandle(std::move(object));
 }
 
 BOOL ReleaseMutex(HANDLE mutex) {
-    const auto object = std::dynamic_pointer_cast<MutexObject>(platform::FindKernelObject(mutex));
+    const auto object =
+        std::dynamic_pointer_cast<MutexObject>(win32_internal::FindKernelObject(mutex));
     if (object == nullptr) {
         SetLastError(ERROR_INVALID_HANDLE);
         return FALSE;

@@ -12,9 +12,9 @@
 #include <sys/stat.h>
 
 #include "win32/platform_text.h"
-#include "win32/posix_path.h"
+#include "posix_path.h"
 
-namespace platform {
+namespace win32_internal {
 namespace {
 
 bool IsSeparator(char c) {
@@ -82,13 +82,35 @@ std::string ResolveUtf8Path(std::string_view utf8Path) {
     const bool absolute = !utf8Path.empty() && IsSeparator(utf8Path.front());
     const bool trailingSeparator = !utf8Path.empty() && IsSeparator(utf8Path.back());
 
+    // As Windows, "." and ".." go by name before anything is looked up: "nosuch\..\A.txt" is
+    // "A.txt" whether "nosuch" exists or not, and the root is its own parent.
+    std::vector<std::string_view> kept;
+    for (std::string_view element : elements) {
+        if (element == ".") {
+            continue;
+        }
+        if (element == "..") {
+            if (!kept.empty() && kept.back() != "..") {
+                kept.pop_back();
+            } else if (!absolute) {
+                kept.push_back(element);
+            }
+            continue;
+        }
+        kept.push_back(element);
+    }
+    elements = std::move(kept);
+    if (elements.empty() && !absolute && !utf8Path.empty()) {
+        return trailingSeparator ? "./" : "."; // the current folder
+    }
+
     std::string resolved = absolute ? "/" : "";
     // Once an element matches nothing, nothing below it can exist: stop looking.
     bool lookUp = true;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         std::string_view element = elements[i];
         std::string name(element);
-        if (lookUp && element != "." && element != ".." && !Exists(resolved + name)) {
+        if (lookUp && element != ".." && !Exists(resolved + name)) {
             if (std::optional<std::string> match = FindIgnoringCase(resolved, element)) {
                 name = *match;
             } else {
@@ -131,4 +153,4 @@ std::string ParentOfPosixPath(std::string_view posixPath) {
     return std::string(posixPath.substr(0, slash));
 }
 
-} // namespace platform
+} // namespace win32_internal

@@ -9,7 +9,7 @@
 
 #include "win32/win32.h"
 
-namespace platform {
+namespace win32_internal {
 
 // Starts SDL's video and event subsystems once (with SDL's "quit on last window close"
 // off, since WM_CLOSE already follows the window's close). False when there is no video.
@@ -53,4 +53,4 @@ void RemoveSdlEventHook(int id);
 // Moves SDL's waiting events into the message queue now (PeekMessageA does this first).
 void PumpSdlEvents();
 
-} // namespace platform
+} // namespace win32_internal

@@ -15,7 +15,7 @@
 
 #include "win32/platform_text.h"
 #include "win32/win32.h"
-#include "win32/window_metrics.h"
+#include "window_metrics.h"
 
 namespace {
 
@@ -126,7 +126,7 @@ BOOL GetUserNameA(LPSTR buffer, DWORD* size) {
         SetLastError(ERROR_FILE_NOT_FOUND);
         return FALSE;
     }
-    const std::string name = platform::Utf8ToCp932(found->pw_name);
+    const std::string name = win32_internal::Utf8ToCp932(found->pw_name);
     const auto needed = static_cast<DWORD>(name.size() + 1);
     if (buffer == nullptr || *size < needed) {
         *size = needed;
@@ -140,7 +140,7 @@ BOOL GetUserNameA(LPSTR buffer, DWORD* size) {
 
 int GetSystemMetrics(int index) {
     int value = 0;
-    if (platform::WindowMetric(index, &value)) {
+    if (win32_internal::WindowMetric(index, &value)) {
         return value; // screen and frame metrics of the window layer
     }
     switch (index) {

@@ -7,9 +7,10 @@
 
 #include <iconv.h>
 
+#include "win32/cp932.h"
 #include "win32/platform_text.h"
 
-namespace platform {
+namespace win32_internal {
 namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD"; // U+FFFD
@@ -63,14 +64,6 @@ Converter& Cp932Encoder() {
     return converter;
 }
 
-bool IsCp932LeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-bool IsCp932TrailByte(unsigned char byte) {
-    return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
-}
-
 // Length of the UTF-8 sequence a byte starts (1 for a byte that starts none).
 std::size_t Utf8SequenceLength(unsigned char byte) {
     if (byte >= 0xC2 && byte <= 0xDF) {
@@ -104,8 +97,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
         // one character, anything else one byte. A cut character at the end is one too.
         auto lead = static_cast<unsigned char>(*in);
         std::size_t skip = 1;
-        if (IsCp932LeadByte(lead) && left >= 2 &&
-            IsCp932TrailByte(static_cast<unsigned char>(in[1]))) {
+        if (cp932::IsLeadByte(lead) && left >= 2 &&
+            cp932::IsTrailByte(static_cast<unsigned char>(in[1]))) {
             skip = 2;
         }
         out += kReplacementUtf8;
@@ -153,4 +146,4 @@ std::string Utf8ToCp932(std::string_view utf8, bool* lossless) {
     return out;
 }
 
-} // namespace platform
+} // namespace win32_internal

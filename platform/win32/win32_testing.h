@@ -97,8 +97,15 @@ std::vector<WindowMessage> DefWindowProcCalls();
 // ShowCursor's display counter.
 int CursorDisplayCount();
 
+// How many times GetMessageA has gone to sleep on the message queue (without SDL's events
+// running) since the process started: once per change of the queue that brought nothing
+// for its filter.
+unsigned MessageQueueSleeps();
+
 // The lines of a list box window (CP932); empty for any other handle.
 std::vector<std::string> ListBoxLines(HWND window);
+// The client picture GDI drew into (0x00RRGGBB, *width x *height); empty when none was made.
+std::vector<std::uint32_t> ClientCanvasPixels(HWND window, int* width, int* height);
 // The first live window whose text (caption) is `cp932Text`, or null.
 HWND FindWindowByText(const std::string& cp932Text);
 
@@ -126,5 +133,18 @@ void SetExportMissing(const std::string& moduleName, const std::string& exportNa
 void ResetModuleSwitches();
 // Loads minus frees of the module (0 when it was never loaded or is unknown).
 int ModuleLoadCount(const std::string& moduleName);
+
+}  // namespace win32_testing
+
+// ---------------------------------------------------------------------------------------
+// Resources.
+
+namespace win32_testing {
+
+// Adds a resource (a copy of `bytes`) after those there are: FindResourceA finds the
+// first match. `name` and `type` may be MAKEINTRESOURCEA values.
+void AddResource(LPCSTR name, LPCSTR type, const void* bytes, std::size_t size);
+// Removes the added resources; handles to them become invalid.
+void ClearAddedResources();
 
 }  // namespace win32_testing

@@ -17,9 +17,9 @@
 #include "win32/sdl_window.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
-#include "win32/window_metrics.h"
-#include "win32/window_sdl.h"
-#include "win32/window_state.h"
+#include "window_metrics.h"
+#include "window_sdl.h"
+#include "window_state.h"
 
 namespace {
 
@@ -39,7 +39,7 @@ constexpr ATOM kFirstAtom = 0xC000;
 constexpr std::string_view kListBoxClass = "LISTBOX";
 
 std::vector<ClassRecord> classes;
-std::vector<std::unique_ptr<platform::WindowRecord>> windows;
+std::vector<std::unique_ptr<win32_internal::WindowRecord>> windows;
 std::uintptr_t nextHandle = kFirstWindowHandle;
 int cursorCount = 0;
 std::atomic<bool> registerClassFails{false};
@@ -74,11 +74,11 @@ LRESULT Send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void SendSizeAndMove(HWND window) {
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window);
     if (record == nullptr) {
         return;
     }
-    const SIZE client = platform::ClientSizeOf(*record);
+    const SIZE client = win32_internal::ClientSizeOf(*record);
     const int x = record->x;
     const int y = record->y;
     Send(window, WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.cx, client.cy));
@@ -91,16 +91,25 @@ void Forget(HWND window) {
     if (found == windows.end()) {
         return;
     }
-    platform::DestroySdlWindow(**found);
+    win32_internal::DestroySdlWindow(**found);
     windows.erase(found);
     {
         std::lock_guard lock(liveMutex);
         liveHandles.erase(window);
     }
-    platform::DropQueuedMessagesOf(window);
+    win32_internal::DropQueuedMessagesOf(window);
 }
 
-bool BecameVisible(platform::WindowRecord& record, DWORD oldStyle) {
+// The window's record, or null with ERROR_INVALID_WINDOW_HANDLE.
+win32_internal::WindowRecord* RecordOrError(HWND window) {
+    win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window);
+    if (record == nullptr) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    }
+    return record;
+}
+
+bool BecameVisible(win32_internal::WindowRecord& record, DWORD oldStyle) {
     const bool visible = (record.style & WS_VISIBLE) != 0;
     if (visible && (oldStyle & WS_VISIBLE) == 0) {
         record.needsPaint = true;
@@ -110,7 +119,7 @@ bool BecameVisible(platform::WindowRecord& record, DWORD oldStyle) {
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 WindowRecord* FindWindowRecord(HWND window) {
     for (const auto& record : windows) {
@@ -156,7 +165,7 @@ void ResetWindowRecords() {
     createWindowFails = false;
 }
 
-} // namespace platform
+} // namespace win32_internal
 
 HMENU LoadMenuA(HINSTANCE /*instance*/, LPCSTR /*name*/) {
     SetLastError(ERROR_RESOURCE_NAME_NOT_FOUND);
@@ -211,7 +220,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return nullptr;
     }
-    auto record = std::make_unique<platform::WindowRecord>();
+    auto record = std::make_unique<win32_internal::WindowRecord>();
     if (SameClassName(className, kListBoxClass)) {
         record->listBox = true;
         record->className = std::string(kListBoxClass);
@@ -238,7 +247,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     record->text = windowName != nullptr ? windowName : "";
 
     const bool topLevel = record->parent == nullptr && (style & WS_CHILD) == 0;
-    if (topLevel && !record->listBox && !platform::CreateSdlWindow(*record)) {
+    if (topLevel && !record->listBox && !win32_internal::CreateSdlWindow(*record)) {
         return nullptr; // CreateSdlWindow set the error
     }
     const HWND handle = record->handle;
@@ -249,7 +258,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     }
 
     // The visible style takes effect after creation, as on Windows.
-    platform::WindowRecord* created = platform::FindWindowRecord(handle);
+    win32_internal::WindowRecord* created = win32_internal::FindWindowRecord(handle);
     const DWORD requested = created->style;
     created->style &= ~WS_VISIBLE;
     CREATESTRUCTA create{};
@@ -278,19 +287,18 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
 }
 
 BOOL DestroyWindow(HWND window) {
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if (record->destroying) {
         return FALSE; // already on its way out (DestroyWindow from WM_DESTROY)
     }
     record->destroying = true;
-    platform::HideSdlWindow(*record);
+    win32_internal::HideSdlWindow(*record);
     // Children go first, as on Windows.
-    for (HWND child : platform::LiveWindows()) {
-        const platform::WindowRecord* candidate = platform::FindWindowRecord(child);
+    for (HWND child : win32_internal::LiveWindows()) {
+        const win32_internal::WindowRecord* candidate = win32_internal::FindWindowRecord(child);
         if (candidate != nullptr && candidate->parent == window) {
             DestroyWindow(child);
         }
@@ -301,7 +309,7 @@ BOOL DestroyWindow(HWND window) {
 }
 
 BOOL IsWindow(HWND window) {
-    return platform::FindWindowRecord(window) != nullptr ? TRUE : FALSE;
+    return win32_internal::FindWindowRecord(window) != nullptr ? TRUE : FALSE;
 }
 
 HWND GetDesktopWindow() {
@@ -312,9 +320,8 @@ BOOL ShowWindow(HWND window, int command) {
     if (window == DesktopHandle()) {
         return TRUE;
     }
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const DWORD oldStyle = record->style;
@@ -324,17 +331,16 @@ BOOL ShowWindow(HWND window, int command) {
         record->style |= WS_VISIBLE;
     }
     BecameVisible(*record, oldStyle);
-    platform::ApplySdlWindow(*record);
+    win32_internal::ApplySdlWindow(*record);
     if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED) {
-        platform::MinimizeSdlWindow(*record);
+        win32_internal::MinimizeSdlWindow(*record);
     }
     return (oldStyle & WS_VISIBLE) != 0 ? TRUE : FALSE;
 }
 
 BOOL UpdateWindow(HWND window) {
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     if ((record->style & WS_VISIBLE) != 0 && record->needsPaint) {
@@ -345,9 +351,8 @@ BOOL UpdateWindow(HWND window) {
 }
 
 LONG SetWindowLongA(HWND window, int index, LONG value) {
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     SetLastError(ERROR_SUCCESS);
@@ -365,14 +370,14 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
     STYLESTRUCT change{old, static_cast<DWORD>(value)};
     const auto which = static_cast<WPARAM>(static_cast<LPARAM>(index));
     Send(window, WM_STYLECHANGING, which, reinterpret_cast<LPARAM>(&change));
-    record = platform::FindWindowRecord(window);
+    record = win32_internal::FindWindowRecord(window);
     if (record == nullptr) {
         return static_cast<LONG>(old);
     }
     if (isStyle) {
         record->style = change.styleNew;
         BecameVisible(*record, old);
-        platform::ApplySdlWindow(*record);
+        win32_internal::ApplySdlWindow(*record);
     } else {
         record->exStyle = change.styleNew;
     }
@@ -381,9 +386,8 @@ LONG SetWindowLongA(HWND window, int index, LONG value) {
 }
 
 LONG GetWindowLongA(HWND window, int index) {
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     switch (index) {
@@ -401,13 +405,12 @@ LONG GetWindowLongA(HWND window, int index) {
 
 BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, int height,
                   UINT flags) {
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     const DWORD oldStyle = record->style;
-    const SIZE oldClient = platform::ClientSizeOf(*record);
+    const SIZE oldClient = win32_internal::ClientSizeOf(*record);
     const POINT oldPosition{record->x, record->y};
     if ((flags & SWP_NOMOVE) == 0) {
         record->x = x;
@@ -423,8 +426,8 @@ BOOL SetWindowPos(HWND window, HWND /*insertAfter*/, int x, int y, int width, in
         record->style &= ~WS_VISIBLE;
     }
     BecameVisible(*record, oldStyle);
-    platform::ApplySdlWindow(*record);
-    const SIZE client = platform::ClientSizeOf(*record);
+    win32_internal::ApplySdlWindow(*record);
+    const SIZE client = win32_internal::ClientSizeOf(*record);
     const bool moved = record->x != oldPosition.x || record->y != oldPosition.y;
     const bool sized = client.cx != oldClient.cx || client.cy != oldClient.cy;
     const POINT position{record->x, record->y};
@@ -443,15 +446,14 @@ BOOL GetClientRect(HWND window, RECT* rect) {
         return FALSE;
     }
     if (window == DesktopHandle()) {
-        *rect = RECT{0, 0, platform::DesktopWidth(), platform::DesktopHeight()};
+        *rect = RECT{0, 0, win32_internal::DesktopWidth(), win32_internal::DesktopHeight()};
         return TRUE;
     }
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
-    const SIZE client = platform::ClientSizeOf(*record);
+    const SIZE client = win32_internal::ClientSizeOf(*record);
     *rect = RECT{0, 0, client.cx, client.cy};
     return TRUE;
 }
@@ -464,9 +466,8 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
     if (window == DesktopHandle()) {
         return GetClientRect(window, rect);
     }
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     *rect = RECT{record->x, record->y, record->x + record->width, record->y + record->height};
@@ -474,13 +475,12 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 }
 
 BOOL SetWindowTextA(HWND window, LPCSTR text) {
-    platform::WindowRecord* record = platform::FindWindowRecord(window);
+    win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
     record->text = text != nullptr ? text : "";
-    platform::SetSdlWindowTitle(*record);
+    win32_internal::SetSdlWindowTitle(*record);
     return TRUE;
 }
 
@@ -489,9 +489,8 @@ int GetWindowTextA(HWND window, LPSTR buffer, int size) {
         return 0;
     }
     buffer[0] = '\0';
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = RecordOrError(window);
     if (record == nullptr) {
-        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
     }
     const std::size_t length = std::min(record->text.size(), static_cast<std::size_t>(size - 1));
@@ -502,7 +501,7 @@ int GetWindowTextA(HWND window, LPSTR buffer, int size) {
 
 int ShowCursor(BOOL show) {
     cursorCount += show ? 1 : -1;
-    platform::SyncSdlCursor(cursorCount >= 0);
+    win32_internal::SyncSdlCursor(cursorCount >= 0);
     return cursorCount;
 }
 
@@ -521,7 +520,7 @@ int CursorDisplayCount() {
 }
 
 std::vector<std::string> ListBoxLines(HWND window) {
-    const platform::WindowRecord* record = platform::FindWindowRecord(window);
+    const win32_internal::WindowRecord* record = win32_internal::FindWindowRecord(window);
     return record != nullptr && record->listBox ? record->lines : std::vector<std::string>{};
 }
 

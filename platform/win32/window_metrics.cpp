@@ -8,8 +8,8 @@
 #include "win32/sdl_window.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
-#include "win32/window_metrics.h"
-#include "win32/window_state.h"
+#include "window_metrics.h"
+#include "window_state.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ std::atomic<int> desktopWidthOverride{0};
 std::atomic<int> desktopHeightOverride{0};
 
 bool SdlDesktop(SDL_DisplayMode* mode) {
-    return platform::EnsureSdlVideo() && SDL_GetDesktopDisplayMode(0, mode) == 0 && mode->w > 0 &&
-           mode->h > 0;
+    return win32_internal::EnsureSdlVideo() && SDL_GetDesktopDisplayMode(0, mode) == 0 &&
+           mode->w > 0 && mode->h > 0;
 }
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 int DesktopWidth() {
     if (const int width = desktopWidthOverride.load(); width > 0) {
@@ -95,7 +95,7 @@ SIZE FrameSize(DWORD style, bool hasMenu) {
     return SIZE{across, across + kCaptionHeight + (hasMenu ? kMenuHeight : 0)};
 }
 
-} // namespace platform
+} // namespace win32_internal
 
 namespace win32_testing {
 

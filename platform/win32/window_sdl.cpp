@@ -9,21 +9,21 @@
 #include "win32/platform_text.h"
 #include "win32/sdl_window.h"
 #include "win32/win32.h"
-#include "win32/window_metrics.h"
-#include "win32/window_sdl.h"
-#include "win32/window_state.h"
+#include "window_metrics.h"
+#include "window_sdl.h"
+#include "window_state.h"
 
 namespace {
 
 bool cursorWanted = true;
 bool cursorApplied = true;
 
-bool IsTopLevel(const platform::WindowRecord& record) {
+bool IsTopLevel(const win32_internal::WindowRecord& record) {
     return record.parent == nullptr && (record.style & WS_CHILD) == 0 && !record.listBox;
 }
 
 // A bare top-level popup at the screen's origin stands for an exclusive full-screen window.
-bool WantsFullScreen(const platform::WindowRecord& record) {
+bool WantsFullScreen(const win32_internal::WindowRecord& record) {
     return IsTopLevel(record) && (record.style & (WS_CAPTION | WS_THICKFRAME)) == 0 &&
            record.x == 0 && record.y == 0;
 }
@@ -39,7 +39,7 @@ int FloorDivide(long long numerator, long long denominator) {
 
 } // namespace
 
-namespace platform {
+namespace win32_internal {
 
 bool CreateSdlWindow(WindowRecord& record) {
     if (!EnsureSdlVideo()) {
@@ -215,4 +215,4 @@ bool GetClientOriginOnScreen(HWND window, POINT* origin) {
     return true;
 }
 
-} // namespace platform
+} // namespace win32_internal

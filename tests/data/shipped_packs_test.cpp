@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "check/pack_check.h"
+#include "formats/qix.h"
+#include "formats/qwx.h"
 
 namespace velkan::check {
 namespace {
@@ -27,7 +29,8 @@ void ExpectNone(const Problems& problems) {
 TEST(ShippedPacksTest, ArchiveHoldsEveryPictureDecodedAtItsSize) {
     Problems problems;
     std::vector<ArchiveImage> images;
-    ASSERT_TRUE(ReadImageArchive(ProgramFolder() + "/" + kImageArchive, images, problems))
+    ASSERT_TRUE(
+        ReadImageArchive(ProgramFolder() + "/" + formats::qix::kGameArchivePath, images, problems))
         << problems.front();
     ASSERT_EQ(images.size(), 127u);
     for (const ArchiveImage& image : images)
@@ -41,7 +44,8 @@ TEST(ShippedPacksTest, ArchiveHoldsEveryPictureDecodedAtItsSize) {
 TEST(ShippedPacksTest, EffectPackHoldsThe49Effects) {
     Problems problems;
     std::vector<PackSound> sounds;
-    ASSERT_TRUE(ReadSoundPack(ProgramFolder() + "/" + kEffectPack, sounds, problems))
+    ASSERT_TRUE(
+        ReadSoundPack(ProgramFolder() + "/" + formats::qwx::kEffectPackPath, sounds, problems))
         << problems.front();
     EXPECT_EQ(sounds.size(), 49u);
     CheckEffects(sounds, GameEffectKeys(), problems);
@@ -51,7 +55,8 @@ TEST(ShippedPacksTest, EffectPackHoldsThe49Effects) {
 TEST(ShippedPacksTest, MusicPackHoldsThe14TracksLoopingAtTheirPoints) {
     Problems problems;
     std::vector<PackSound> sounds;
-    ASSERT_TRUE(ReadSoundPack(ProgramFolder() + "/" + kMusicPack, sounds, problems))
+    ASSERT_TRUE(
+        ReadSoundPack(ProgramFolder() + "/" + formats::qwx::kMusicPackPath, sounds, problems))
         << problems.front();
     EXPECT_EQ(sounds.size(), 14u);
     CheckMusic(sounds, GameTrackRules(), problems);

@@ -15,6 +15,8 @@ public:
     const std::string& Path() const { return path_; }
     // Path() + "/" + name
     std::string File(const std::string& name) const;
+    // File(name) as a Windows path: every "/" a "\".
+    std::string WindowsFile(const std::string& name) const;
 
 private:
     std::string path_;

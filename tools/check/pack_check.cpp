@@ -4,23 +4,28 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fstream>
 #include <map>
+#include <string_view>
 
+#include "files/whole_file.h"
+#include "formats/qix.h"
+#include "formats/qwx.h"
+#include "formats/stage_files.h"
 #include "frame/lzss.h"
 #include "tables/stage_files.h"
+#include "tables/stage_geometry.h"
 
 namespace velkan::check {
 namespace {
 
 // The tile sets that have a tile sheet "mapN" and a tower sheet "tateN".
-constexpr std::array<int, 14> kSheetSets = {1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 21, 22, 23, 24};
+constexpr const auto& kSheetSets = tables::kTileSets;
 // Tower sheets whose destroyed towers and walls leave ruins; 2, 12 and 22 also the ruined
 // large building of kind 201.
 constexpr std::array<int, 10> kRuinSets = {1, 2, 3, 6, 7, 11, 12, 13, 21, 22};
 constexpr std::array<int, 3> kBuildingRuinSets = {2, 12, 22};
-constexpr int kStageCount = 50;
+constexpr std::uint32_t kRawBgra = formats::qix::kChannels8Bit;
+constexpr std::uint32_t kPackedBgra = formats::qix::kChannels8Bit + formats::qix::kPacked;
 constexpr std::uint32_t kLargestSide = 8192; // no device makes a texture beyond this
 
 constexpr std::array<const char*, 8> kCharacters = {"zaruk",  "melfi",  "tovan",  "gribb",
@@ -28,22 +33,6 @@ constexpr std::array<const char*, 8> kCharacters = {"zaruk",  "melfi",  "tovan",
 
 template <std::size_t N> bool Contains(const std::array<int, N>& list, int value) {
     return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-std::uint32_t Le32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint16_t Le16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
-bool ReadWholeFile(const std::string& path, std::vector<std::uint8_t>& bytes) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) return false;
-    bytes.resize(static_cast<std::size_t>(file.tellg()));
-    file.seekg(0);
-    file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(file);
 }
 
 std::string Size(std::uint32_t w, std::uint32_t h) {
@@ -66,59 +55,109 @@ void Need(ImageRule& rule, std::uint32_t right, std::uint32_t bottom, const std:
     }
 }
 
+// What the entry walk needs of a container format.
+template <typename Header> struct EntryLayout {
+    const char* magic;
+    std::size_t fileHeaderBytes;
+    std::size_t entryHeaderBytes;
+    std::size_t nameBytes;
+    bool (*isFileHeader)(const std::uint8_t*, std::size_t);
+    Header (*decode)(const std::uint8_t*);
+    std::string_view (*name)(const Header&);
+    std::uint32_t (*dataSize)(const Header&);
+};
+
+constexpr EntryLayout<formats::qix::EntryHeader> kQixEntries = {
+    "QIX",
+    formats::qix::kFileHeaderBytes,
+    formats::qix::kEntryHeaderBytes,
+    formats::qix::kNameBytes,
+    formats::qix::IsFileHeader,
+    formats::qix::DecodeEntryHeader,
+    formats::qix::EntryName,
+    [](const formats::qix::EntryHeader& header) { return header.storedSize; }};
+
+constexpr EntryLayout<formats::qwx::EntryHeader> kQwxEntries = {
+    "QWX",
+    formats::qwx::kFileHeaderBytes,
+    formats::qwx::kEntryHeaderBytes,
+    formats::qwx::kNameBytes,
+    formats::qwx::IsFileHeader,
+    formats::qwx::DecodeEntryHeader,
+    formats::qwx::EntryName,
+    [](const formats::qwx::EntryHeader& header) { return header.dataSize; }};
+
+// Reads a container whole and walks its entries: the file header, then entry headers each
+// followed by the data bytes they state. take(header, data, what) gets every complete entry;
+// `what` names it for reports. A wrong header, a name without its zero, an entry cut short and
+// stray bytes at the end are reported here. False when the file cannot be read or its header
+// is wrong.
+template <typename Header, typename Take>
+bool ReadEntries(const std::string& path, const EntryLayout<Header>& layout, Problems& problems,
+                 Take take) {
+    std::vector<std::uint8_t> bytes;
+    std::string fault;
+    if (!files::ReadWholeFile(path, bytes, fault)) {
+        problems.push_back(path + ": " + fault);
+        return false;
+    }
+    if (!layout.isFileHeader(bytes.data(), bytes.size())) {
+        problems.push_back(path + ": no \"" + layout.magic + "\" header");
+        return false;
+    }
+    std::size_t at = layout.fileHeaderBytes;
+    for (std::size_t index = 0; at < bytes.size(); ++index) {
+        if (bytes.size() - at < layout.entryHeaderBytes) {
+            problems.push_back(path + ": " + std::to_string(bytes.size() - at) +
+                               " stray bytes after the last entry");
+            break;
+        }
+        const Header header = layout.decode(bytes.data() + at);
+        at += layout.entryHeaderBytes;
+        const std::string name(layout.name(header));
+        const std::string what = path + ": entry " + std::to_string(index) + " " + Quoted(name);
+        if (name.size() == layout.nameBytes) {
+            problems.push_back(what + ": name not terminated in " +
+                               std::to_string(layout.nameBytes) + " bytes");
+        }
+        const std::uint32_t size = layout.dataSize(header);
+        if (bytes.size() - at < size) {
+            problems.push_back(what + ": " + std::to_string(size) + " data bytes but only " +
+                               std::to_string(bytes.size() - at) + " left in the file");
+            break;
+        }
+        take(header, bytes.data() + at, what);
+        at += size;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Images ----------------------------------------------------------------------------
 
 bool ReadImageArchive(const std::string& path, std::vector<ArchiveImage>& images,
                       Problems& problems) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        problems.push_back(path + ": cannot be read");
-        return false;
-    }
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), "QIX", 4) != 0) {
-        problems.push_back(path + ": no \"QIX\" header");
-        return false;
-    }
-    std::size_t at = 8;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 32) {
-            problems.push_back(path + ": " + std::to_string(bytes.size() - at) +
-                               " stray bytes after the last entry");
-            break;
-        }
-        const std::uint8_t* h = bytes.data() + at;
+    auto take = [&](const formats::qix::EntryHeader& header, const std::uint8_t* data,
+                    const std::string& what) {
         ArchiveImage image;
-        const char* name = reinterpret_cast<const char*>(h);
-        image.name.assign(name, strnlen(name, 16));
-        image.width = Le32(h + 16);
-        image.height = Le32(h + 20);
-        image.type = Le32(h + 24);
-        image.storedSize = Le32(h + 28);
-        at += 32;
-        const std::string what =
-            path + ": entry " + std::to_string(images.size()) + " " + Quoted(image.name);
-        if (image.name.size() == 16) problems.push_back(what + ": name not terminated in 16 bytes");
-        if (bytes.size() - at < image.storedSize) {
-            problems.push_back(what + ": " + std::to_string(image.storedSize) +
-                               " stored bytes but only " + std::to_string(bytes.size() - at) +
-                               " left in the file");
-            break;
-        }
-        const std::uint8_t* data = bytes.data() + at;
-        at += image.storedSize;
+        image.name = formats::qix::EntryName(header);
+        image.width = header.width;
+        image.height = header.height;
+        image.type = header.type;
+        image.storedSize = header.storedSize;
         if (image.width == 0 || image.height == 0) {
             problems.push_back(what + ": size " + Size(image.width, image.height));
         } else if (image.width > kLargestSide || image.height > kLargestSide) {
             problems.push_back(what + ": size " + Size(image.width, image.height) +
                                " beyond any texture");
-        } else if (image.type != 1 && image.type != 5) {
+        } else if (image.type != kRawBgra && image.type != kPackedBgra) {
             problems.push_back(what + ": texel type " + std::to_string(image.type) +
                                ", not 1 (raw) or 5 (packed) of four 8-bit channels");
         } else {
-            const std::size_t size = std::size_t{image.width} * image.height * 4;
-            if (image.type == 1) {
+            const auto size = static_cast<std::size_t>(
+                formats::qix::DecodedSize(image.width, image.height, image.type));
+            if (image.type == kRawBgra) {
                 if (image.storedSize != size) {
                     problems.push_back(what + ": raw entry stores " +
                                        std::to_string(image.storedSize) + " bytes, not " +
@@ -145,8 +184,8 @@ bool ReadImageArchive(const std::string& path, std::vector<ArchiveImage>& images
             }
         }
         images.push_back(std::move(image));
-    }
-    return true;
+    };
+    return ReadEntries(path, kQixEntries, problems, take);
 }
 
 std::vector<ImageRule> GameImageRules() {
@@ -237,7 +276,7 @@ void ImageNeedsOfStages(const std::string& folder, std::vector<ImageRule>& rules
         const auto it = byKey.find(key);
         if (it != byKey.end()) Need(*it->second, right, bottom, why);
     };
-    for (int n = 1; n <= kStageCount; ++n) {
+    for (int n = 1; n <= formats::stage_files::kStageCount; ++n) {
         tables::Stage stage;
         tables::Problems read;
         if (!tables::ReadStage(folder, n, stage, read)) {
@@ -366,52 +405,20 @@ void CheckImages(const std::vector<ArchiveImage>& images, const std::vector<Imag
 // ---- Sounds ----------------------------------------------------------------------------
 
 bool ReadSoundPack(const std::string& path, std::vector<PackSound>& sounds, Problems& problems) {
-    std::vector<std::uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        problems.push_back(path + ": cannot be read");
-        return false;
-    }
-    if (bytes.size() < 4 || std::memcmp(bytes.data(), "QWX", 4) != 0) {
-        problems.push_back(path + ": no \"QWX\" header");
-        return false;
-    }
-    std::size_t at = 4;
-    while (at < bytes.size()) {
-        if (bytes.size() - at < 54) {
-            problems.push_back(path + ": " + std::to_string(bytes.size() - at) +
-                               " stray bytes after the last entry");
-            break;
-        }
-        const std::uint8_t* h = bytes.data() + at;
+    auto take = [&](const formats::qwx::EntryHeader& header, const std::uint8_t* data,
+                    const std::string&) {
         PackSound sound;
-        const char* name = reinterpret_cast<const char*>(h);
-        sound.name.assign(name, strnlen(name, 32));
-        sound.dataSize = Le32(h + 32);
-        sound.formatTag = Le16(h + 36);
-        sound.channels = Le16(h + 38);
-        sound.samplesPerSecond = Le32(h + 40);
-        sound.averageBytesPerSecond = Le32(h + 44);
-        sound.blockAlign = Le16(h + 48);
-        sound.bitsPerSample = Le16(h + 50);
-        sound.extraSize = Le16(h + 52);
-        at += 54;
-        const std::string what = path + ": entry " + Quoted(sound.name);
-        if (sound.name.size() == 32) problems.push_back(what + ": name not terminated in 32 bytes");
-        if (bytes.size() - at < sound.dataSize) {
-            problems.push_back(what + ": " + std::to_string(sound.dataSize) +
-                               " data bytes but only " + std::to_string(bytes.size() - at) +
-                               " left in the file");
-            break;
-        }
-        if (sound.bitsPerSample == 16) {
+        sound.name = formats::qwx::EntryName(header);
+        sound.format = header.format;
+        sound.dataSize = header.dataSize;
+        if (sound.format.bitsPerSample == 16) {
             sound.samples.resize(sound.dataSize / 2);
             for (std::size_t i = 0; i < sound.samples.size(); ++i)
-                sound.samples[i] = static_cast<std::int16_t>(Le16(bytes.data() + at + 2 * i));
+                sound.samples[i] = static_cast<std::int16_t>(formats::GetU16(data + 2 * i));
         }
-        at += sound.dataSize;
         sounds.push_back(std::move(sound));
-    }
-    return true;
+    };
+    return ReadEntries(path, kQwxEntries, problems, take);
 }
 
 std::vector<std::string> GameEffectKeys() {
@@ -436,8 +443,9 @@ std::vector<TrackRule> GameTrackRules() {
 }
 
 std::uint32_t LoopFrame(const PackSound& sound, float seconds) {
-    if (sound.blockAlign == 0) return 0;
-    const std::uint32_t framesPerSecond = sound.averageBytesPerSecond / sound.blockAlign;
+    if (sound.format.blockAlign == 0) return 0;
+    const std::uint32_t framesPerSecond =
+        sound.format.averageBytesPerSecond / sound.format.blockAlign;
     return static_cast<std::uint32_t>(static_cast<float>(framesPerSecond) * seconds);
 }
 
@@ -457,23 +465,25 @@ std::map<std::string, const PackSound*> FirstOfEach(const std::vector<PackSound>
 
 // 16-bit PCM in a consistent format; false with the reason otherwise.
 bool PcmFormat(const PackSound& s, const std::string& what, Problems& problems) {
-    const unsigned align = s.channels * 2u;
-    if (s.formatTag != 1 || s.bitsPerSample != 16 || (s.channels != 1 && s.channels != 2) ||
-        s.extraSize != 0) {
+    const unsigned align = s.format.channels * 2u;
+    if (s.format.formatTag != 1 || s.format.bitsPerSample != 16 ||
+        (s.format.channels != 1 && s.format.channels != 2) || s.format.extraSize != 0) {
         problems.push_back(what + ": not 16-bit mono or stereo PCM (tag " +
-                           std::to_string(s.formatTag) + ", " + std::to_string(s.channels) +
-                           " channels, " + std::to_string(s.bitsPerSample) + " bits, extra " +
-                           std::to_string(s.extraSize) + ")");
+                           std::to_string(s.format.formatTag) + ", " +
+                           std::to_string(s.format.channels) + " channels, " +
+                           std::to_string(s.format.bitsPerSample) + " bits, extra " +
+                           std::to_string(s.format.extraSize) + ")");
         return false;
     }
-    if (s.samplesPerSecond != 22050 && s.samplesPerSecond != 44100) {
-        problems.push_back(what + ": " + std::to_string(s.samplesPerSecond) +
+    if (s.format.samplesPerSecond != 22050 && s.format.samplesPerSecond != 44100) {
+        problems.push_back(what + ": " + std::to_string(s.format.samplesPerSecond) +
                            " samples a second, not 22050 or 44100");
         return false;
     }
-    if (s.blockAlign != align || s.averageBytesPerSecond != s.samplesPerSecond * align) {
-        problems.push_back(what + ": block align " + std::to_string(s.blockAlign) +
-                           " and bytes a second " + std::to_string(s.averageBytesPerSecond) +
+    if (s.format.blockAlign != align ||
+        s.format.averageBytesPerSecond != s.format.samplesPerSecond * align) {
+        problems.push_back(what + ": block align " + std::to_string(s.format.blockAlign) +
+                           " and bytes a second " + std::to_string(s.format.averageBytesPerSecond) +
                            " disagree with the format");
         return false;
     }
@@ -500,7 +510,7 @@ void CheckEffects(const std::vector<PackSound>& sounds, const std::vector<std::s
         const PackSound& s = *it->second;
         if (!PcmFormat(s, what, problems)) continue;
         // The engine's buffer holds at least 150 ms and leaves what the data does not fill.
-        const std::uint32_t buffer = s.averageBytesPerSecond * 150 / 1000;
+        const std::uint32_t buffer = s.format.averageBytesPerSecond * 150 / 1000;
         if (s.dataSize < buffer)
             problems.push_back(what + ": " + std::to_string(s.dataSize) +
                                " bytes, below the 150 ms buffer of " + std::to_string(buffer));
@@ -515,8 +525,8 @@ void CheckEffects(const std::vector<PackSound>& sounds, const std::vector<std::s
         const auto onset = std::find_if(s.samples.begin(), s.samples.end(), [&](std::int16_t v) {
             return std::abs(static_cast<int>(v)) * 4 >= peak;
         });
-        const double onsetMs =
-            static_cast<double>(onset - s.samples.begin()) / s.channels * 1000 / s.samplesPerSecond;
+        const double onsetMs = static_cast<double>(onset - s.samples.begin()) / s.format.channels *
+                               1000 / s.format.samplesPerSecond;
         if (onsetMs > 30)
             problems.push_back(what + ": first sounds after " + std::to_string(onsetMs) +
                                " ms, not within 30 ms");
@@ -537,7 +547,7 @@ void CheckMusic(const std::vector<PackSound>& sounds, const std::vector<TrackRul
         if (!PcmFormat(s, what, problems)) continue;
         const std::uint32_t start = LoopFrame(s, track.loopStart);
         const std::uint32_t end = LoopFrame(s, track.loopEnd);
-        const std::uint32_t tail = 2 * s.samplesPerSecond; // the seek back comes late
+        const std::uint32_t tail = 2 * s.format.samplesPerSecond; // the seek back comes late
         if (s.Frames() < end + tail) {
             problems.push_back(what + ": " + std::to_string(s.Seconds()) +
                                " s, not 2 s past its loop end at " + std::to_string(track.loopEnd) +
@@ -547,16 +557,16 @@ void CheckMusic(const std::vector<PackSound>& sounds, const std::vector<TrackRul
         // After the loop end the music must go on as it went on after the loop start.
         int largest = 0;
         std::size_t at = 0;
-        for (std::size_t i = 0; i < std::size_t{tail} * s.channels; ++i) {
-            const int d = std::abs(s.samples[std::size_t{end} * s.channels + i] -
-                                   s.samples[std::size_t{start} * s.channels + i]);
+        for (std::size_t i = 0; i < std::size_t{tail} * s.format.channels; ++i) {
+            const int d = std::abs(s.samples[std::size_t{end} * s.format.channels + i] -
+                                   s.samples[std::size_t{start} * s.format.channels + i]);
             if (d > largest) {
                 largest = d;
-                at = i / s.channels;
+                at = i / s.format.channels;
             }
         }
         if (largest > 164) { // 0.5 % of full scale
-            problems.push_back(what + ": " + std::to_string(at * 1000 / s.samplesPerSecond) +
+            problems.push_back(what + ": " + std::to_string(at * 1000 / s.format.samplesPerSecond) +
                                " ms past the loop end differs from past the loop start by " +
                                std::to_string(largest) + " (16-bit)");
         }
@@ -571,16 +581,16 @@ void CheckMusic(const std::vector<PackSound>& sounds, const std::vector<TrackRul
 bool CheckPackFiles(const std::string& folder, Problems& problems) {
     const std::size_t before = problems.size();
     std::vector<ArchiveImage> images;
-    if (ReadImageArchive(folder + "/" + kImageArchive, images, problems)) {
+    if (ReadImageArchive(folder + "/" + formats::qix::kGameArchivePath, images, problems)) {
         std::vector<ImageRule> rules = GameImageRules();
         ImageNeedsOfStages(folder, rules, problems);
         CheckImages(images, rules, problems);
     }
     std::vector<PackSound> sounds;
-    if (ReadSoundPack(folder + "/" + kEffectPack, sounds, problems))
+    if (ReadSoundPack(folder + "/" + formats::qwx::kEffectPackPath, sounds, problems))
         CheckEffects(sounds, GameEffectKeys(), problems);
     sounds.clear();
-    if (ReadSoundPack(folder + "/" + kMusicPack, sounds, problems))
+    if (ReadSoundPack(folder + "/" + formats::qwx::kMusicPackPath, sounds, problems))
         CheckMusic(sounds, GameTrackRules(), problems);
     return problems.size() == before;
 }

@@ -1,5 +1,5 @@
 // The validator of the game's image archive and sound packs: reads image/image_p.qix,
-// sound/sound_p.qwx and music/music.qwx from their layouts (independently of the writers),
+// sound/sound_p.qwx and music/music.qwx from their layouts (formats/qix.h, formats/qwx.h),
 // unpacks every packed picture with the engine's own LZSS decoder and checks what the game
 // relies on but never checks itself: every key present and in load order, every picture at
 // least as large as the rectangles drawn from it (including every tile and tower cell the
@@ -12,14 +12,12 @@
 #include <utility>
 #include <vector>
 
+#include "formats/qwx.h"
+
 namespace velkan::check {
 
 // One line per fault found, naming the file and the entry.
 using Problems = std::vector<std::string>;
-
-inline constexpr const char* kImageArchive = "image/image_p.qix";
-inline constexpr const char* kEffectPack = "sound/sound_p.qwx";
-inline constexpr const char* kMusicPack = "music/music.qwx";
 
 // ---- Images ----------------------------------------------------------------------------
 
@@ -73,19 +71,15 @@ void CheckImages(const std::vector<ArchiveImage>& images, const std::vector<Imag
 
 struct PackSound {
     std::string name;
-    std::uint16_t formatTag = 0;
-    std::uint16_t channels = 0;
-    std::uint32_t samplesPerSecond = 0;
-    std::uint32_t averageBytesPerSecond = 0;
-    std::uint16_t blockAlign = 0;
-    std::uint16_t bitsPerSample = 0;
-    std::uint16_t extraSize = 0;
+    formats::qwx::WaveFormat format;
     std::uint32_t dataSize = 0;
     std::vector<std::int16_t> samples; // interleaved, for 16-bit data
 
-    std::uint32_t Frames() const { return blockAlign ? dataSize / blockAlign : 0; }
+    std::uint32_t Frames() const { return format.blockAlign ? dataSize / format.blockAlign : 0; }
     double Seconds() const {
-        return averageBytesPerSecond ? static_cast<double>(dataSize) / averageBytesPerSecond : 0;
+        return format.averageBytesPerSecond
+                   ? static_cast<double>(dataSize) / format.averageBytesPerSecond
+                   : 0;
     }
 };
 

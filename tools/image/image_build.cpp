@@ -17,7 +17,7 @@ bool BuildImageArchive(const std::string& folder, const std::string& sheetFolder
                        std::string& error) {
     namespace fs = std::filesystem;
     std::error_code ec;
-    const fs::path archive = fs::path(folder) / kImageArchivePath;
+    const fs::path archive = fs::path(folder) / formats::qix::kGameArchivePath;
     fs::create_directories(archive.parent_path(), ec);
     if (ec) {
         error = "cannot create " + archive.parent_path().string();

@@ -1,13 +1,12 @@
-// Writes the game's image archive <folder>/image/image_p.qix: the 127 pictures the game
-// loads, drawn here by code, in the game's load order, each LZSS-packed when that is
-// smaller. Optionally writes a PNG preview of every picture on a checkerboard.
+// Writes the game's image archive <folder>/image/image_p.qix (formats::qix::kGameArchivePath):
+// the 127 pictures the game loads, drawn here by code, in the game's load order, each
+// LZSS-packed when that is smaller. Optionally writes a PNG preview of every picture on a
+// checkerboard.
 #pragma once
 
 #include <string>
 
 namespace velkan::image {
-
-inline constexpr const char* kImageArchivePath = "image/image_p.qix";
 
 // Creates the folders as needed. `sheetFolder` empty: no previews. False with a reason in
 // `error` when a file cannot be written. Draws on all cores.

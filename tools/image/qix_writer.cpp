@@ -5,14 +5,6 @@
 #include "frame/lzss.h"
 
 namespace velkan::image {
-namespace {
-
-void PutU32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i)
-        out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-
-} // namespace
 
 QixEntry MakeQixEntry(const std::string& name, int width, int height,
                       const std::vector<std::uint8_t>& bgra) {
@@ -35,19 +27,10 @@ QixEntry MakeQixEntry(const std::string& name, int width, int height,
     return entry;
 }
 
-bool IsValidEntryName(const std::string& name) {
-    if (name.empty() || name.size() > kMaxNameLength) return false;
-    for (char c : name) {
-        if (c >= 'A' && c <= 'Z') return false;
-        if (c == '\0') return false;
-    }
-    return true;
-}
-
 bool WriteQix(const std::string& path, const std::vector<QixEntry>& entries, std::string& error) {
-    std::vector<std::uint8_t> header;
+    namespace qix = formats::qix;
     for (const QixEntry& e : entries) {
-        if (!IsValidEntryName(e.name)) {
+        if (!qix::IsStorableName(e.name)) {
             error = "bad entry name \"" + e.name + "\"";
             return false;
         }
@@ -61,18 +44,18 @@ bool WriteQix(const std::string& path, const std::vector<QixEntry>& entries, std
         error = "cannot create " + path;
         return false;
     }
-    static const std::uint8_t kMagic[8] = {'Q', 'I', 'X', 0, 0, 0, 0, 0};
-    bool ok = std::fwrite(kMagic, 1, 8, f) == 8;
+    const auto fileHeader = qix::FileHeader();
+    bool ok = std::fwrite(fileHeader.data(), 1, fileHeader.size(), f) == fileHeader.size();
     for (const QixEntry& e : entries) {
         if (!ok) break;
-        header.assign(16, 0);
-        for (size_t i = 0; i < e.name.size(); ++i)
-            header[i] = static_cast<std::uint8_t>(e.name[i]);
-        PutU32(header, e.width);
-        PutU32(header, e.height);
-        PutU32(header, e.type);
-        PutU32(header, static_cast<std::uint32_t>(e.stored.size()));
-        ok = std::fwrite(header.data(), 1, header.size(), f) == header.size() &&
+        qix::EntryHeader header;
+        qix::SetEntryName(header, e.name);
+        header.width = e.width;
+        header.height = e.height;
+        header.type = e.type;
+        header.storedSize = static_cast<std::uint32_t>(e.stored.size());
+        const auto bytes = qix::EncodeEntryHeader(header);
+        ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() &&
              std::fwrite(e.stored.data(), 1, e.stored.size(), f) == e.stored.size();
     }
     if (std::fclose(f) != 0) ok = false;

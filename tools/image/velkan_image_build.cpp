@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "formats/qix.h"
 #include "image/image_build.h"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,6 @@ int main(int argc, char** argv) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     std::printf("velkan_image_build: %s/%s and previews in %s (%.1f s)\n", folder.c_str(),
-                velkan::image::kImageArchivePath, sheets.c_str(), seconds);
+                formats::qix::kGameArchivePath, sheets.c_str(), seconds);
     return 0;
 }

@@ -49,12 +49,12 @@ bool BuildEffectPack(const std::string& folder, std::string& error) {
     ParallelFor(kEffectCount,
                 [&](int i) { effects[static_cast<std::size_t>(i)] = ToPcm16(RenderEffect(i)); });
     QwxPackWriter writer;
-    if (!OpenPack(writer, folder, kEffectPackPath, error)) return false;
+    if (!OpenPack(writer, folder, formats::qwx::kEffectPackPath, error)) return false;
     for (int i = 0; i < kEffectCount; ++i)
-        writer.Add(kEffectKeys[static_cast<std::size_t>(i)], Pcm16Format(1, kSampleRate),
-                   effects[static_cast<std::size_t>(i)]);
+        writer.Add(kEffectKeys[static_cast<std::size_t>(i)],
+                   formats::qwx::Pcm16Format(1, kSampleRate), effects[static_cast<std::size_t>(i)]);
     if (!writer.Close()) {
-        error = std::string("cannot write ") + kEffectPackPath;
+        error = std::string("cannot write ") + formats::qwx::kEffectPackPath;
         return false;
     }
     return true;
@@ -75,12 +75,12 @@ bool BuildMusicPack(const std::string& folder, std::string& error) {
         tracks[static_cast<std::size_t>(track)] = ToPcm16(RenderTrack(track).audio);
     });
     QwxPackWriter writer;
-    if (!OpenPack(writer, folder, kMusicPackPath, error)) return false;
+    if (!OpenPack(writer, folder, formats::qwx::kMusicPackPath, error)) return false;
     for (int i = 0; i < kTrackCount; ++i)
-        writer.Add(kTracks[static_cast<std::size_t>(i)].key, Pcm16Format(2, kSampleRate),
-                   tracks[static_cast<std::size_t>(i)]);
+        writer.Add(kTracks[static_cast<std::size_t>(i)].key,
+                   formats::qwx::Pcm16Format(2, kSampleRate), tracks[static_cast<std::size_t>(i)]);
     if (!writer.Close()) {
-        error = std::string("cannot write ") + kMusicPackPath;
+        error = std::string("cannot write ") + formats::qwx::kMusicPackPath;
         return false;
     }
     return true;

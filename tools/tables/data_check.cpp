@@ -4,12 +4,17 @@
 #include <cmath>
 #include <set>
 
+#include "formats/stage_files.h"
+#include "tables/enemy_kinds.h"
 #include "tables/stage_files.h"
 #include "tables/stage_geometry.h"
+#include "win32/cp932.h"
 #include "tables/stage_plan.h"
 
 namespace velkan::tables {
 namespace {
+
+namespace stage_files = formats::stage_files;
 
 std::string CardLabel(int character, int card) {
     return "card " + std::to_string(character) + "/" + std::to_string(card);
@@ -31,8 +36,8 @@ void CheckText(const std::string& what, const std::string& text, Problems& probl
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         if (byte == '%' || byte < 0x21) problems.push_back(what + ": holds a blank or '%'");
-        // Shift-JIS: a lead byte takes the next byte with it, so a '%' trail is not a '%'.
-        if ((byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC)) ++i;
+        // A lead byte takes the next byte with it, so a '%' trail byte is not a '%'.
+        if (cp932::IsLeadByte(byte)) ++i;
     }
 }
 
@@ -172,18 +177,15 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
                 fault("tower id " + std::to_string(id) + " has no use");
             }
             if (id % 1000 == 201) {
-                if (sheet == 2 || sheet == 12 || sheet == 22) ++huts;
-                if (sheet == 0 || sheet == 1 || sheet == 4 || sheet == 11 || sheet == 14 ||
-                    sheet == 21 || sheet == 24) {
-                    barrels.emplace_back(x, y);
-                }
+                if (IsHutSheet(sheet)) ++huts;
+                if (IsExplosiveSheet(sheet)) barrels.emplace_back(x, y);
             }
         }
     }
     // Actors: one start, known ids, contiguous wave digits.
     int starts = 0, startX = 0, startY = 0;
-    std::array<int, 10> waveSize{};
-    std::array<int, 10> nests{};
+    std::array<int, stage_files::kWaveCount> waveSize{};
+    std::array<int, stage_files::kWaveCount> nests{};
     struct Actor {
         int x, y, id, wave;
     };
@@ -192,20 +194,21 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
         for (int x = 0; x < stage.width; ++x) {
             const int value = stage.Enemy(x, y);
             if (value == 0) continue;
-            if (value == 1) {
+            if (value == stage_files::kPlayerStart) {
                 ++starts;
                 startX = x;
                 startY = y;
                 continue;
             }
-            const int id = value - value % 10;
+            const int id = stage_files::EnemyIdOf(value);
+            const int wave = stage_files::WaveOf(value);
             if (!IsEnemyId(id)) {
                 fault("enemy value " + std::to_string(value) + " is no enemy");
                 continue;
             }
-            actors.push_back({x, y, id, value % 10});
-            ++waveSize[value % 10];
-            if (id == 20000) ++nests[value % 10];
+            actors.push_back({x, y, id, wave});
+            ++waveSize[wave];
+            if (id == enemy::kNest) ++nests[wave];
         }
     }
     if (starts != 1) {
@@ -213,7 +216,7 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
         return;
     }
     int lastWave = -1;
-    for (int w = 0; w < 10; ++w) {
+    for (int w = 0; w < stage_files::kWaveCount; ++w) {
         if (waveSize[w] > 0) lastWave = w;
     }
     if (lastWave < 0) fault("no enemies");
@@ -223,7 +226,7 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
     }
     // Records: towers, the player, the largest wave with what huts and nests add to it.
     int largest = 0;
-    for (int w = 0; w < 10; ++w)
+    for (int w = 0; w < stage_files::kWaveCount; ++w)
         largest = std::max(largest, waveSize[w] + 6 * huts + 10 * nests[w]);
     if (towers + 1 + largest > objectCount - 400) {
         fault("needs " + std::to_string(towers + 1 + largest) + " records, room for " +
@@ -259,11 +262,11 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
         }
         if (a.wave == 0) {
             double keep = 10; // 320 px: nothing starts on top of the player
-            if (a.id == 14000 || a.id == 20000) keep = 15.6; // 500 px
-            if (a.id == 31000) keep = 18.75;                 // 600 px
+            if (a.id == enemy::kGolem || a.id == enemy::kNest) keep = 15.6; // 500 px
+            if (a.id == enemy::kHunter) keep = 18.75;                       // 600 px
             if (!far(a.x, a.y, keep)) fault(at + " starts too close to the player");
         }
-        if (a.id == 50000) {
+        if (a.id == enemy::kBoss) {
             ++bosses;
             if (a.wave != lastWave || waveSize[a.wave] != 1) fault("the boss is not alone last");
             for (const Actor& other : actors) {

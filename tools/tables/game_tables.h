@@ -6,17 +6,21 @@
 #include <cstdint>
 #include <string>
 
+#include "formats/data_tables.h"
+
 namespace velkan::tables {
 
-inline constexpr int kCharacterCount = 8;
-inline constexpr int kCardsPerCharacter = 16;
-inline constexpr int kCardCount = kCharacterCount * kCardsPerCharacter;
-inline constexpr int kLevelCount = 99; // level indices 0..98 (shown as 1..99)
-inline constexpr int kExpCount = 100;
-inline constexpr int kStageCount = 50;
-inline constexpr int kDifficultyCount = 4;
-inline constexpr int kDescriptionLines = 4;
-inline constexpr int kWeaponFields = 11;
+// The record counts of the tables' layouts.
+using formats::data_tables::kCardCount;
+using formats::data_tables::kCardsPerCharacter;
+using formats::data_tables::kCharacterCount;
+using formats::data_tables::kDescriptionLines;
+using formats::data_tables::kDifficultyCount;
+using formats::data_tables::kExpCount;
+using formats::data_tables::kKeyCount;
+using formats::data_tables::kLevelCount; // level indices 0..98 (shown as 1..99)
+using formats::data_tables::kStageCount;
+using formats::data_tables::kWeaponFields;
 // Unlock level of a card cell that holds no card: above every reachable level index.
 inline constexpr int kNeverUnlocks = 999;
 
@@ -38,9 +42,18 @@ struct WeaponRecord {
     int burstRadius = 0;
     int mpCost = 0;
 
+    // The fields of a record (const or not) in file order.
+    template <typename Record> static auto FieldsOf(Record& w) {
+        return std::array{&w.interval,         &w.speed,       &w.damage, &w.towerDamage,
+                          &w.burstCount,       &w.life,        &w.radius, &w.burstDamage,
+                          &w.burstTowerDamage, &w.burstRadius, &w.mpCost};
+    }
     std::array<int, kWeaponFields> Fields() const {
-        return {interval, speed,       damage,           towerDamage, burstCount, life,
-                radius,   burstDamage, burstTowerDamage, burstRadius, mpCost};
+        std::array<int, kWeaponFields> values{};
+        const auto fields = FieldsOf(*this);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            values[i] = *fields[i];
+        return values;
     }
     bool operator==(const WeaponRecord&) const = default;
 };
@@ -76,7 +89,7 @@ struct SaveTables {
 // The nine key bindings of Game.conf in file order (Up, Down, Left, Right, Z, X, LShift, C, P).
 struct KeyConfigFile {
     int windowed = 1;
-    std::array<std::array<int, 2>, 9> keys{}; // {kind, code}
+    std::array<std::array<int, 2>, kKeyCount> keys{}; // {kind, code}
     bool operator==(const KeyConfigFile&) const = default;
 };
 

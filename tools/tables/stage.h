@@ -1,11 +1,14 @@
-// One stage as its five files hold it: tile set, size and three grids (tiles, towers, enemies).
+// One stage as its five files hold it (formats/stage_files.h): tile set, size and three grids
+// (tiles, towers, actors).
 #pragma once
 
 #include <vector>
 
+#include "formats/stage_files.h"
+
 namespace velkan::tables {
 
-inline constexpr int kMaxMapSize = 100;
+using formats::stage_files::kMaxMapSize;
 // Actors are clamped to x, y in [400, 32 x size - 432]: cells 13 .. size - 14.
 inline constexpr int kClampBorder = 13;
 

@@ -1,6 +1,6 @@
-// The five files of a stage under <folder>/stage/: stage%d_etc.dat ("%d": the tile set),
-// stage%d_size.dat ("%d,%d,"), and the map, tower and enemy grids (one line per y, a "%d,"
-// per x). The reader uses the game's scanf formats and reports what does not fit.
+// The five files of a stage under <folder>/stage/ in their layouts (formats/stage_files.h):
+// the tile set, the size, and the map, tower and actor grids. The reader is the validator's:
+// each line and field on its own, a fault named by its file, line and field.
 #pragma once
 
 #include <string>
@@ -10,7 +10,8 @@
 
 namespace velkan::tables {
 
-std::string StageFileName(int stage, const char* part); // "stage/stage7_map.dat"
+// A stage's file by its ending in formats::stage_files: (kMapFile, 7) is "stage/stage7_map.dat".
+std::string StageFileName(const char* ending, int stage);
 
 bool WriteStage(const std::string& folder, const Stage& stage, std::string& error);
 // Sizes outside 1..100 are refused (the grids are then not read).

@@ -7,13 +7,17 @@
 #include <cstdint>
 #include <random>
 
+#include "formats/stage_files.h"
 #include "image/tile_codes.h"
+#include "tables/enemy_kinds.h"
 #include "tables/stage_geometry.h"
 
 namespace velkan::tables {
 namespace {
 
 namespace tiles = velkan::image::tiles;
+using formats::stage_files::kPlayerStart;
+using namespace enemy;
 
 class Random {
 public:
@@ -43,35 +47,26 @@ enum class Ground : std::uint8_t { Plain, Path, Water, Cliff };
 // Enemies that stand still or hang back and must not start close to the player.
 double KeepAwayFromStart(int id) {
     switch (id) {
-    case 12000:
-    case 13000:
+    case kTurret:
+    case kBombTurret:
         return 11; // turrets act within 320 px
-    case 14000:
-    case 20000:
+    case kGolem:
+    case kNest:
         return 16; // 500 px
-    case 31000:
+    case kHunter:
         return 19; // 600 px
-    case 50000:
+    case kBoss:
         return 12;
     default:
         return 0;
     }
 }
 
-bool IsHeavy(int id) {
-    return id % 1000 == 500;
-}
 bool IsTurret(int id) {
-    return id == 12000 || id == 13000;
+    return id == kTurret || id == kBombTurret;
 }
 bool IsSetPiece(int id) {
-    return id == 14000 || id == 20000 || id == 31000 || id == 50000;
-}
-bool IsExplosiveSheet(int sheet) {
-    return sheet == 1 || sheet == 4 || sheet == 11 || sheet == 14 || sheet == 21 || sheet == 24;
-}
-bool IsHutSheet(int sheet) {
-    return sheet == 2 || sheet == 12 || sheet == 22;
+    return id == kGolem || id == kNest || id == kHunter || id == kBoss;
 }
 
 // Tower kinds every tower sheet draws. Kind 201 is left out: it explodes or releases enemies
@@ -147,7 +142,7 @@ private:
         const int corner = random_.Below(4);
         start_.x = (corner & 1) ? Right() - 2 : Left() + 2;
         start_.y = (corner & 2) ? Bottom() - 2 : Top() + 2;
-        stage_.Enemy(start_.x, start_.y) = 1;
+        stage_.Enemy(start_.x, start_.y) = kPlayerStart;
         Reserve(start_, 2);
     }
 
@@ -411,7 +406,7 @@ private:
                 }
             }
         }
-        const bool weak = id == 1000 || id == 2000 || id == 3000 || id == 6000;
+        const bool weak = id == kImp || id == kRaider || id == kSlime || id == kBat;
         return weak ? std::max(3, 10 - plan_.number / 5) : 10;
     }
 
@@ -420,27 +415,27 @@ private:
         const unsigned f = plan_.features;
         std::vector<std::vector<int>> waves(static_cast<std::size_t>(plan_.waves));
         std::vector<int>& last = waves.back();
-        if (f & kMiniBossLast) last.push_back(14000);
-        if (f & kHunterLast) last.push_back(31000);
-        if (f & kNestLast) last.push_back(20000);
-        const bool lastAlone = last.size() == 1 && last[0] == 14000 && plan_.number <= 15;
+        if (f & kMiniBossLast) last.push_back(kGolem);
+        if (f & kHunterLast) last.push_back(kHunter);
+        if (f & kNestLast) last.push_back(kNest);
+        const bool lastAlone = last.size() == 1 && last[0] == kGolem && plan_.number <= 15;
         const bool heavyLeads = (f & kLeadHeavy) != 0;
         const std::vector<int> kinds = IntroducedKinds();
         if (heavyLeads) {
             for (const int id : plan_.newKinds) {
-                if (IsHeavy(id)) last.insert(last.begin(), id);
+                if (IsLargeKind(id)) last.insert(last.begin(), id);
             }
         }
         const int ordinaryWaves = plan_.waves - (lastAlone ? 1 : 0);
-        // Extra 14000s and 31000s join the later ordinary waves.
+        // Extra golems and hunters join the later ordinary waves.
         for (int i = 0; i < plan_.extraMiniBosses + plan_.extraHunters; ++i) {
             const int wave = ordinaryWaves / 2 + random_.Below(std::max(1, ordinaryWaves / 2));
-            waves[static_cast<std::size_t>(wave)].push_back(i < plan_.extraMiniBosses ? 14000
-                                                                                      : 31000);
+            waves[static_cast<std::size_t>(wave)].push_back(i < plan_.extraMiniBosses ? kGolem
+                                                                                      : kHunter);
         }
         // Each new kind shows up early, twice.
         for (const int id : plan_.newKinds) {
-            if (id == 0 || IsSetPiece(id) || (heavyLeads && IsHeavy(id))) continue;
+            if (id == 0 || IsSetPiece(id) || (heavyLeads && IsLargeKind(id))) continue;
             waves[static_cast<std::size_t>(std::min(1, ordinaryWaves - 1))].push_back(id);
             waves[static_cast<std::size_t>(std::min(2, ordinaryWaves - 1))].push_back(id);
         }
@@ -468,7 +463,7 @@ private:
             std::vector<int>& wave = waves[static_cast<std::size_t>(w)];
             while (static_cast<int>(wave.size()) < sizes[w]) {
                 const int heavies =
-                    static_cast<int>(std::count_if(wave.begin(), wave.end(), IsHeavy));
+                    static_cast<int>(std::count_if(wave.begin(), wave.end(), IsLargeKind));
                 const int turrets =
                     static_cast<int>(std::count_if(wave.begin(), wave.end(), IsTurret));
                 int total = 0;
@@ -476,7 +471,7 @@ private:
                 for (const int id : kinds) {
                     int weight = KindWeight(id);
                     const bool heavyHeld = heavyLeads && w != plan_.waves - 1;
-                    if (IsHeavy(id) && (heavies >= heavyCap || heavyHeld)) weight = 0;
+                    if (IsLargeKind(id) && (heavies >= heavyCap || heavyHeld)) weight = 0;
                     if (IsTurret(id) && turrets >= turretCap) weight = 0;
                     weights.push_back(weight);
                     total += weight;
@@ -559,7 +554,7 @@ private:
     void BuildBossArena() {
         const Cell centre{(Left() + Right() + 1) / 2, (Top() + Bottom() + 1) / 2};
         start_ = {centre.x, Bottom() - 4};
-        stage_.Enemy(start_.x, start_.y) = 1;
+        stage_.Enemy(start_.x, start_.y) = kPlayerStart;
         Reserve(start_, 2);
         for (int y = start_.y; y >= centre.y + 2; --y)
             MarkPath(centre.x - 1, y);
@@ -585,11 +580,13 @@ private:
         const int l = Left() + 2, r = Right() - 2, t = Top() + 2, b = Bottom() - 2;
         for (const Cell c : {Cell{l, centre.y - 6}, Cell{r, centre.y - 6}, Cell{centre.x - 7, t},
                              Cell{centre.x + 7, t}}) {
-            put(c, 12000);
+            put(c, kTurret);
         }
-        const std::array<int, 6> elites0 = {2500, 3500, 5500, 8500, 4500, 6500};
-        const std::array<int, 10> elites1 = {10500, 9500,  7500,  10000, 10000,
-                                             30000, 30000, 11000, 4500,  8500};
+        const std::array<int, 6> elites0 = {kOgre,     kGreatSlime, kHeavyGunner,
+                                            kChampion, kGreatBeast, kGreatBat};
+        const std::array<int, 10> elites1 = {kGreatDart,  kGreatEye, kGreatWisp, kDart,
+                                             kDart,       kWarlock,  kWarlock,   kBomber,
+                                             kGreatBeast, kChampion};
         const Cell rim0{centre.x, t + 1};
         for (const int id : elites0)
             PlaceEnemy(id, 0, rim0, 12, 12);
@@ -597,8 +594,8 @@ private:
         for (const int id : elites1)
             PlaceEnemy(id, 1, rim1, 12, 16);
         for (const Cell c : {Cell{l, t}, Cell{r, t}, Cell{l, b}, Cell{r, b}})
-            put(c, 13002);
-        put(centre, 50003);
+            put(c, kBombTurret + 2);
+        put(centre, kBoss + 3);
     }
 
     // --- tiles ---------------------------------------------------------------------------

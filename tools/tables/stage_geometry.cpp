@@ -31,34 +31,21 @@ constexpr int kProbeY = 16;
 
 } // namespace
 
-bool IsEnemyId(int id) {
-    return std::find(kEnemyIds.begin(), kEnemyIds.end(), id) != kEnemyIds.end();
+bool IsTileSet(int tileSet) {
+    return std::find(kTileSets.begin(), kTileSets.end(), tileSet) != kTileSets.end();
 }
 
 bool IsDrawnTowerSheet(int sheet) {
     return sheet == 0 || IsTileSet(sheet);
 }
 
-bool IsTileSet(int tileSet) {
-    switch (tileSet) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-    case 6:
-    case 7:
-    case 11:
-    case 12:
-    case 13:
-    case 14:
-    case 21:
-    case 22:
-    case 23:
-    case 24:
-        return true;
-    default:
-        return false;
-    }
+bool IsExplosiveSheet(int sheet) {
+    constexpr std::array<int, 7> kSheets = {0, 1, 4, 11, 14, 21, 24};
+    return std::find(kSheets.begin(), kSheets.end(), sheet) != kSheets.end();
+}
+
+bool IsHutSheet(int sheet) {
+    return sheet == 2 || sheet == 12 || sheet == 22;
 }
 
 TowerClass ClassifyTower(int id) {

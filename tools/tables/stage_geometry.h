@@ -9,16 +9,15 @@
 
 namespace velkan::tables {
 
-// The 27 enemy ids of the enemy files.
-inline constexpr std::array<int, 27> kEnemyIds = {
-    1000, 2000, 2500, 3000,  3500,  4000,  4500,  5000,  5500,  6000,  6500,  7000,  7500, 8000,
-    8500, 9000, 9500, 10000, 10500, 11000, 12000, 13000, 14000, 20000, 30000, 31000, 50000};
-bool IsEnemyId(int id);
-
+// Tile sets that have a tile sheet ("map" + n) and a tower sheet ("tate" + n).
+inline constexpr std::array<int, 14> kTileSets = {1, 2, 3, 4, 6, 7, 11, 12, 13, 14, 21, 22, 23, 24};
+bool IsTileSet(int tileSet);
 // Tower sheets that have a picture ("tate" + n; 0 draws from "tate1").
 bool IsDrawnTowerSheet(int sheet);
-// Tile sets that have a tile sheet ("map" + n).
-bool IsTileSet(int tileSet);
+// What a destroyed kind-201 tower does by its sheet: explodes (a barrel), or releases six
+// gunners (a hut).
+bool IsExplosiveSheet(int sheet);
+bool IsHutSheet(int sheet);
 
 enum class TowerClass { None, Blocker, Tower, Wall, InvisibleWall };
 // By the id's kind: 1-30 (whole id) blocker, 101-700 tower, 701-799 wall, 817+ invisible wall;

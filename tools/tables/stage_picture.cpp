@@ -7,10 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "formats/stage_files.h"
+#include "tables/enemy_kinds.h"
 #include "tables/stage_geometry.h"
 
 namespace velkan::tables {
 namespace {
+
+namespace stage_files = formats::stage_files;
 
 constexpr int kCell = 6;
 
@@ -160,12 +164,10 @@ bool WriteStagePicture(const std::string& path, const Stage& stage, std::string&
             default:
                 break;
             }
-            if (kind == 201 && (sheet == 2 || sheet == 12 || sheet == 22))
+            if (kind == 201 && IsHutSheet(sheet))
                 c = {150, 40, 200};
-            else if (kind == 201 && (sheet == 1 || sheet == 4 || sheet == 11 || sheet == 14 ||
-                                     sheet == 21 || sheet == 24)) {
+            else if (kind == 201 && IsExplosiveSheet(sheet))
                 c = {255, 120, 0};
-            }
             picture.Fill(x * kCell, y * kCell, kCell, c);
         }
     }
@@ -174,16 +176,16 @@ bool WriteStagePicture(const std::string& path, const Stage& stage, std::string&
             const int value = stage.Enemy(x, y);
             if (value == 0) continue;
             const int cx = x * kCell + kCell / 2, cy = y * kCell + kCell / 2;
-            if (value == 1) {
+            if (value == stage_files::kPlayerStart) {
                 picture.Disc(cx, cy, 4, {255, 255, 255}, {0, 0, 0});
                 continue;
             }
-            const int id = value - value % 10;
+            const int id = stage_files::EnemyIdOf(value);
             int radius = 2;
-            if (id % 1000 == 500) radius = 3;
-            if (id == 14000 || id == 20000 || id == 31000) radius = 4;
-            if (id == 50000) radius = 8;
-            picture.Disc(cx, cy, radius, kWaveColours[value % 10], {0, 0, 0});
+            if (IsLargeKind(id)) radius = 3;
+            if (id == enemy::kGolem || id == enemy::kNest || id == enemy::kHunter) radius = 4;
+            if (id == enemy::kBoss) radius = 8;
+            picture.Disc(cx, cy, radius, kWaveColours[stage_files::WaveOf(value)], {0, 0, 0});
         }
     }
     std::error_code ignored;

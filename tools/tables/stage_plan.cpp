@@ -2,31 +2,35 @@
 // maps with more waves; stage 50 is the boss.
 #include "tables/stage_plan.h"
 
+#include "tables/enemy_kinds.h"
+
 namespace velkan::tables {
 namespace {
+
+using namespace enemy;
 
 constexpr unsigned F = kFences, P = kPond, R = kRocks, B = kBarrels, H = kHuts;
 
 constexpr std::array<StagePlan, kStageCount> kPlans = {{
-    // stage, tileSet, W, H, waves, enemies, towers, new kinds, features, 14000s, 31000s
-    {1, 1, 40, 40, 3, 12, 12, {1000, 0}, F, 0, 0},
-    {2, 1, 42, 42, 3, 15, 15, {2000, 0}, F | R, 0, 0},
-    {3, 1, 44, 44, 3, 18, 18, {6000, 0}, P, 0, 0},
-    {4, 1, 46, 46, 3, 20, 22, {3000, 0}, F | B, 0, 0},
-    {5, 1, 48, 48, 3, 22, 25, {12000, 2500}, F | R | kLeadHeavy, 0, 0},
-    {6, 2, 48, 48, 4, 24, 30, {5000, 4000}, F | H, 0, 0},
-    {7, 2, 50, 50, 4, 26, 35, {7000, 3500}, F | R, 0, 0},
-    {8, 2, 52, 52, 4, 28, 40, {8000, 0}, F | P | kNestLast, 0, 0},
-    {9, 3, 52, 56, 4, 28, 30, {9000, 0}, R | P, 0, 0},
-    {10, 2, 60, 60, 4, 34, 70, {4500, 5500}, F | R | H, 0, 0},
-    {11, 4, 54, 54, 5, 32, 45, {11000, 30000}, R | B, 0, 0},
-    {12, 4, 56, 56, 5, 34, 50, {13000, 0}, F | R, 0, 0},
-    {13, 6, 56, 60, 5, 36, 55, {10000, 0}, F | R, 0, 0},
-    {14, 6, 58, 58, 5, 38, 55, {6500, 7500}, F | P, 0, 0},
+    // stage, tileSet, W, H, waves, enemies, towers, new kinds, features, golems, hunters
+    {1, 1, 40, 40, 3, 12, 12, {kImp, 0}, F, 0, 0},
+    {2, 1, 42, 42, 3, 15, 15, {kRaider, 0}, F | R, 0, 0},
+    {3, 1, 44, 44, 3, 18, 18, {kBat, 0}, P, 0, 0},
+    {4, 1, 46, 46, 3, 20, 22, {kSlime, 0}, F | B, 0, 0},
+    {5, 1, 48, 48, 3, 22, 25, {kTurret, kOgre}, F | R | kLeadHeavy, 0, 0},
+    {6, 2, 48, 48, 4, 24, 30, {kGunner, kBeast}, F | H, 0, 0},
+    {7, 2, 50, 50, 4, 26, 35, {kWisp, kGreatSlime}, F | R, 0, 0},
+    {8, 2, 52, 52, 4, 28, 40, {kKnight, 0}, F | P | kNestLast, 0, 0},
+    {9, 3, 52, 56, 4, 28, 30, {kEye, 0}, R | P, 0, 0},
+    {10, 2, 60, 60, 4, 34, 70, {kGreatBeast, kHeavyGunner}, F | R | H, 0, 0},
+    {11, 4, 54, 54, 5, 32, 45, {kBomber, kWarlock}, R | B, 0, 0},
+    {12, 4, 56, 56, 5, 34, 50, {kBombTurret, 0}, F | R, 0, 0},
+    {13, 6, 56, 60, 5, 36, 55, {kDart, 0}, F | R, 0, 0},
+    {14, 6, 58, 58, 5, 38, 55, {kGreatBat, kGreatWisp}, F | P, 0, 0},
     {15, 6, 64, 64, 5, 40, 60, {0, 0}, F | R | kMiniBossLast, 0, 0},
-    {16, 3, 58, 58, 5, 40, 50, {8500, 0}, R | P, 0, 0},
-    {17, 3, 60, 60, 6, 42, 50, {9500, 0}, R | P, 0, 0},
-    {18, 6, 60, 64, 6, 44, 60, {10500, 0}, F | R, 0, 0},
+    {16, 3, 58, 58, 5, 40, 50, {kChampion, 0}, R | P, 0, 0},
+    {17, 3, 60, 60, 6, 42, 50, {kGreatEye, 0}, R | P, 0, 0},
+    {18, 6, 60, 64, 6, 44, 60, {kGreatDart, 0}, F | R, 0, 0},
     {19, 4, 72, 72, 6, 55, 140, {0, 0}, F | R | P | B, 0, 0},
     {20, 6, 64, 64, 6, 46, 60, {0, 0}, F | R | kHunterLast, 0, 0},
     {21, 11, 62, 62, 6, 48, 70, {0, 0}, F | R | B, 0, 0},
@@ -44,7 +48,7 @@ constexpr std::array<StagePlan, kStageCount> kPlans = {{
     {33, 22, 76, 76, 7, 66, 130, {0, 0}, F | R | H, 0, 0},
     {34, 24, 70, 70, 7, 64, 90, {0, 0}, F | R | B, 0, 0},
     {35, 24, 82, 82, 7, 74, 170, {0, 0}, F | R | P | B, 1, 0},
-    {36, 23, 84, 84, 8, 76, 170, {9500, 0}, R | P, 0, 0},
+    {36, 23, 84, 84, 8, 76, 170, {kGreatEye, 0}, R | P, 0, 0},
     {37, 23, 72, 72, 8, 68, 90, {0, 0}, F | R, 0, 0},
     {38, 22, 86, 86, 8, 78, 180, {0, 0}, F | R | P | H, 0, 1},
     {39, 24, 86, 86, 8, 80, 180, {0, 0}, F | R | B, 1, 0},
@@ -58,7 +62,7 @@ constexpr std::array<StagePlan, kStageCount> kPlans = {{
     {47, 7, 90, 90, 10, 90, 200, {0, 0}, F | R | kHunterLast, 1, 0},
     {48, 7, 80, 80, 10, 84, 110, {0, 0}, F | R | P, 1, 1},
     {49, 7, 100, 100, 10, 110, 260, {0, 0}, F | R | P | kMiniBossLast | kHunterLast, 1, 1},
-    {50, 7, 64, 64, 4, 25, 60, {50000, 0}, kPillars, 0, 0},
+    {50, 7, 64, 64, 4, 25, 60, {kBoss, 0}, kPillars, 0, 0},
 }};
 
 } // namespace

@@ -14,11 +14,11 @@ enum StageFeature : unsigned {
     kPond = 1u << 1,         // water held by even blockers (flyers cross it)
     kRocks = 1u << 2,        // cliffs held by odd blockers
     kBarrels = 1u << 3,      // explosive kind-201 towers, far from the start
-    kHuts = 1u << 4,         // kind-201 huts that release six 5000s
+    kHuts = 1u << 4,         // kind-201 huts that release six gunners
     kLeadHeavy = 1u << 5,    // the stage's heavy new kind leads the last wave, not before
-    kNestLast = 1u << 6,     // one nest (20000) in the last wave
-    kMiniBossLast = 1u << 7, // a 14000 alone in the last wave
-    kHunterLast = 1u << 8,   // a 31000 in the last wave
+    kNestLast = 1u << 6,     // one nest in the last wave
+    kMiniBossLast = 1u << 7, // a golem alone in the last wave
+    kHunterLast = 1u << 8,   // a hunter in the last wave
     kPillars = 1u << 9,      // big odd-blocker pillars
 };
 
@@ -30,10 +30,10 @@ struct StagePlan {
     int waves;                   // wave digits 0 .. waves - 1
     int enemies;                 // summed over all waves, set-pieces included
     int towers;                  // tower records, blockers included
-    std::array<int, 2> newKinds; // 0 = none
+    std::array<int, 2> newKinds; // enemy ids (enemy_kinds.h); 0 = none
     unsigned features;
-    int extraMiniBosses; // 14000s in ordinary waves
-    int extraHunters;    // 31000s in ordinary waves
+    int extraMiniBosses; // golems in ordinary waves
+    int extraHunters;    // hunters in ordinary waves
 };
 
 const std::array<StagePlan, kStageCount>& StagePlans();

@@ -1,12 +1,15 @@
 // Writes and reads the game's data tables (<folder>/data/*.dat), save tables (sys1..sys6) and
-// Game.conf in their exact layouts. The readers use the game's own scanf formats ("%d,",
-// "%d,\n", "\n", "%s\n" bounded to the 100-byte field) and also report what the game would not:
-// values that fail to read, missing commas, files that are missing or hold more than the table.
+// Game.conf in their layouts (formats/data_tables.h). The readers are the validator's: they
+// take each line and field on their own and report what the game would pass over in silence
+// (a value that does not fit, a missing or extra field, a missing file), naming the file, the
+// line and the field.
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
+#include "formats/text_table.h"
 #include "tables/game_tables.h"
 
 namespace velkan::tables {
@@ -18,9 +21,17 @@ bool WriteGameTables(const std::string& folder, const GameTables& tables, std::s
 bool WriteSaveTables(const std::string& folder, const SaveTables& save, std::string& error);
 bool WriteKeyConfig(const std::string& folder, const KeyConfigFile& config, std::string& error);
 
-// Each reader fills what it can read and appends one line per fault; true when none was found.
+// Each reader fills what it can read, appends one line per faulty file ("<file>: <fault>") and
+// returns true when none was found.
 bool ReadGameTables(const std::string& folder, GameTables& tables, Problems& problems);
 bool ReadSaveTables(const std::string& folder, SaveTables& save, Problems& problems);
 bool ReadKeyConfig(const std::string& folder, KeyConfigFile& config, Problems& problems);
+
+// One table file of <folder>: `values` (or words) in file order. ReadTableFile fills them up
+// to the first fault and reports it.
+bool WriteTableFile(const std::string& folder, const formats::text_table::File& file,
+                    std::span<const int> values, std::string& error);
+bool ReadTableFile(const std::string& folder, const formats::text_table::File& file,
+                   std::vector<int>& values, Problems& problems);
 
 } // namespace velkan::tables

@@ -204,39 +204,48 @@ TEST_F(InputTest, AnUninitialisableObjectFailsTheStartWithoutABox) {
     EXPECT_THAT(LogText(), Not(HasSubstr("Release DirectInput Object")));
 }
 
-// A keyboard set-up step that fails ends only the keyboard: the controllers still start
-// and keys read 0.
-TEST_F(InputTest, AFailingKeyboardLeavesTheRestRunning) {
+// A keyboard set-up step that fails ends only the keyboard's set-up: the controllers still
+// start. A keyboard without a device or a data format reads 0 for good; one whose cooperative
+// level or buffer size failed is kept: the first poll acquires it, the second reads it.
+TEST_F(InputTest, AFailingKeyboardStepLeavesTheRestRunning) {
     struct Case {
         dinput_testing::Call call;
         const char* line;
+        bool kept;
     };
     const Case cases[] = {
-        {dinput_testing::Call::CreateDevice, "      エラー : キーボードデバイスの生成に失敗\n"},
-        {dinput_testing::Call::SetDataFormat, "      エラー : データフォーマットの設定に失敗\n"},
-        {dinput_testing::Call::SetCooperativeLevel, "      エラー : 協調レベルの設定に失敗\n"},
-        {dinput_testing::Call::SetProperty, "      エラー : プロパティの設定に失敗\n"},
+        {dinput_testing::Call::CreateDevice, "      エラー : キーボードデバイスの生成に失敗\n",
+         false},
+        {dinput_testing::Call::SetDataFormat, "      エラー : データフォーマットの設定に失敗\n",
+         false},
+        {dinput_testing::Call::SetCooperativeLevel, "      エラー : 協調レベルの設定に失敗\n",
+         true},
+        {dinput_testing::Call::SetProperty, "      エラー : プロパティの設定に失敗\n", true},
     };
     SDL_Joystick* joystick = AttachJoystick();
     for (const Case& c : cases) {
         dinput_testing::Reset();
         dinput_testing::FailCall(c.call, dinput_testing::kKeyboard);
+        const std::size_t logStart = LogText().size();
         ASSERT_EQ(InitializeDirectInput(nullptr), 1) << c.line;
-        EXPECT_THAT(LogText(), HasSubstr(c.line));
+        EXPECT_THAT(LogText().substr(logStart), HasSubstr(c.line));
         PushKey(SDL_SCANCODE_Z, true);
         SDL_JoystickSetVirtualButton(joystick, 0, SDL_PRESSED);
         Poll();
         EXPECT_EQ(GetKeyDown(DIK_Z), 0) << c.line;
-        int key = 0;
-        EXPECT_EQ(GetBufferedKey(&key), 0) << c.line;
         int exists = 0;
         EXPECT_EQ(Joystick(0, &exists).button[0], 1) << c.line;
         EXPECT_EQ(exists, 1) << c.line;
+        Poll();
+        EXPECT_EQ(GetKeyDown(DIK_Z), c.kept ? 1 : 0) << c.line;
+        int key = 0;
+        EXPECT_EQ(GetBufferedKey(&key), 0) << c.line;
         PushKey(SDL_SCANCODE_Z, false);
         SDL_JoystickSetVirtualButton(joystick, 0, SDL_RELEASED);
         Pump();
         DestroyDirectInput();
-        EXPECT_THAT(LogText(), Not(HasSubstr("Release Keyboard Device"))) << c.line;
+        const std::string log = LogText().substr(logStart);
+        EXPECT_EQ(log.find("Release Keyboard Device") != std::string::npos, c.kept) << c.line;
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include "app/screen_mode.h"
 #include "frame/app_settings.h"
 #include "frame/thread_manager.h"
 #include "support/child_process.h"

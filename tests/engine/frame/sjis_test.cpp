@@ -240,7 +240,7 @@ TEST(SjisTest, EveryHalfWidthKanaWidensToADistinctKatakana) {
         const char text[2] = {static_cast<char>(b), '\0'};
         char out[3];
         ASSERT_EQ(HalfToFullKanaChar(text, out), 1);
-        const std::uint32_t c = SingleCodePoint(platform::Cp932ToUtf8(std::string(out, 2)));
+        const std::uint32_t c = SingleCodePoint(win32_internal::Cp932ToUtf8(std::string(out, 2)));
         // Katakana ァ to ヺ, or the prolonged sound mark ー.
         EXPECT_TRUE((c >= 0x30A1 && c <= 0x30FA) || c == 0x30FC) << std::hex << c;
         EXPECT_TRUE(seen.insert(c).second) << std::hex << c;
@@ -253,7 +253,7 @@ TEST(SjisTest, AsciiLettersAndDigitsWidenToTheirFullWidthForms) {
         const char text[2] = {static_cast<char>(b), '\0'};
         char out[3];
         HalfToFullKanaChar(text, out);
-        const std::uint32_t c = SingleCodePoint(platform::Cp932ToUtf8(std::string(out, 2)));
+        const std::uint32_t c = SingleCodePoint(win32_internal::Cp932ToUtf8(std::string(out, 2)));
         ASSERT_NE(c, 0u);
         ASSERT_NE(c, 0xFFFDu);
         const bool alnum =

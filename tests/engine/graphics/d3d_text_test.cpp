@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "engine/graphics/device_fixture.h"
@@ -32,13 +33,19 @@ TEST(D3DTextTest, FormatNamesGoToTheStaticBufferAndTheCallers) {
     });
 }
 
+// Bytes per pixel of every format value up to 120; every other value (the four-character
+// codes among them) has 0.
 TEST(D3DTextTest, FormatBytes) {
-    const struct {
-        D3DFORMAT format;
-        int bytes;
-    } rows[] = {{20, 3}, {21, 4}, {80, 2}, {41, 1}, {23, 2}, {75, 4}, {D3DFMT_DXT1, 0}, {0, 0}};
-    for (const auto& row : rows) {
-        EXPECT_EQ(GetFormatBytes(row.format), row.bytes) << row.format;
+    const std::map<D3DFORMAT, int> sized = {
+        {20, 3}, {21, 4}, {22, 4}, {62, 4}, {63, 4}, {64, 4}, {65, 4}, {71, 4}, {75, 4}, {77, 4},
+        {79, 4}, {23, 2}, {24, 2}, {25, 2}, {26, 2}, {29, 2}, {30, 2}, {40, 2}, {51, 2}, {60, 2},
+        {61, 2}, {70, 2}, {73, 2}, {80, 2}, {27, 1}, {28, 1}, {41, 1}, {50, 1}, {52, 1}};
+    for (D3DFORMAT format = 0; format <= 120; ++format) {
+        const auto row = sized.find(format);
+        EXPECT_EQ(GetFormatBytes(format), row != sized.end() ? row->second : 0) << format;
+    }
+    for (D3DFORMAT format : {D3DFMT_DXT1, D3DFMT_DXT5, D3DFMT_UYVY, D3DFMT_YUY2}) {
+        EXPECT_EQ(GetFormatBytes(format), 0) << format;
     }
 }
 

@@ -1,5 +1,6 @@
 // What the device-layer tests share: a program folder with a fresh debug.log, the fake
-// clock, captured message boxes, and helpers for adapter profiles and recorded calls.
+// clock, captured message boxes, the device layer's own modules in the restore walk, and
+// helpers for adapter profiles, recorded calls and textures.
 // Tests run their bodies in a child process (InChild), since the device layer, the
 // settings and the requirement flags last a whole process.
 #pragma once
@@ -14,15 +15,21 @@
 #include "d3d8/d3d8_testing.h"
 #include "frame/log.h"
 #include "graphics/device.h"
+#include "graphics/surface.h"
+#include "graphics/texture.h"
 #include "support/child_process.h"
 #include "support/file_text.h"
 #include "win32/win32_testing.h"
 
 namespace graphics_test {
 
+// The modules of the device layer itself, in the program's restore order.
+inline const ModuleSteps* const kGraphicsWalks[] = {&kSurfaceModule, &kTextureModule};
+
 class DeviceFixture {
 public:
     DeviceFixture() {
+        SetDeviceWalks(kGraphicsWalks);
         win32_testing::SetClock(&clock_);
         win32_testing::SetMessageBoxHook([this](const win32_testing::MessageBoxCall& call) {
             boxes_.push_back(call);
@@ -46,6 +53,7 @@ public:
         return test_support::ReadFileBytes(folder_.File("debug.log")).value_or("");
     }
     const std::vector<win32_testing::MessageBoxCall>& Boxes() const { return boxes_; }
+    const test_support::ProgramFolder& Folder() const { return folder_; }
     win32_testing::FakeClock& Clock() { return clock_; }
 
 private:
@@ -54,15 +62,24 @@ private:
     std::vector<win32_testing::MessageBoxCall> boxes_;
 };
 
+// A texture holding a device texture of its own, as the creators make them.
+class HeldTexture : public CTexture {
+public:
+    HeldTexture() {
+        GetDevice()->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_);
+        valid_ = 1;
+    }
+};
+
 // Runs `body` in a child process and expects it to pass.
 inline void InChild(const std::function<void()>& body) {
     EXPECT_EQ(test_support::RunInChildProcess(body), 0);
 }
 
 // The default profile changed by `change`.
-inline d3d8_testing::AdapterProfile
-Profile(const std::function<void(d3d8_testing::AdapterProfile&)>& change) {
-    d3d8_testing::AdapterProfile profile = d3d8_testing::DefaultAdapterProfile();
+inline d3d8_internal::AdapterProfile
+Profile(const std::function<void(d3d8_internal::AdapterProfile&)>& change) {
+    d3d8_internal::AdapterProfile profile = d3d8_internal::DefaultAdapterProfile();
     change(profile);
     return profile;
 }

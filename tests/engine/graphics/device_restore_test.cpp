@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/graphics/device_fixture.h"
 #include "frame/app_settings.h"
-#include "frame/main_window.h"
 #include "frame/message_loop.h"
 #include "graphics/device.h"
-#include "graphics/device_walks.h"
 #include "graphics/surface.h"
 #include "graphics/texture.h"
 
@@ -17,6 +16,7 @@ namespace {
 using graphics_test::CallTexts;
 using graphics_test::CountCalls;
 using graphics_test::DeviceFixture;
+using graphics_test::HeldTexture;
 using graphics_test::InChild;
 using graphics_test::Profile;
 
@@ -33,19 +33,13 @@ template <int N> void Note(const char* step) {
     walkLog.push_back(std::string(step) + std::to_string(N) + "@" + std::to_string(resets));
 }
 
-const DeviceWalk kSpyWalks[] = {
-    {"first", [] { Note<1>("lost"); }, [] { Note<1>("reset"); }},
-    {"second", [] { Note<2>("lost"); }, [] { Note<2>("reset"); }},
-    {"third", [] { Note<3>("lost"); }, [] { Note<3>("reset"); }},
-};
-
-class HeldTexture : public CTexture {
-public:
-    HeldTexture() {
-        GetDevice()->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_);
-        valid_ = 1;
-    }
-};
+template <int N>
+constexpr ModuleSteps kSpy = {.name = "spy",
+                              .onLostDevice = [] { Note<N>("lost"); },
+                              .onResetDevice = [] { Note<N>("reset"); }};
+// A module without walks of its own is passed over.
+constexpr ModuleSteps kNoWalks = {.name = "no walks"};
+const ModuleSteps* const kSpyWalks[] = {&kSpy<1>, &kNoWalks, &kSpy<2>, &kSpy<3>};
 
 TEST(DeviceRestoreTest, WalksEveryModuleOutAndBackInOrderAroundTheReset) {
     InChild([] {
@@ -113,8 +107,23 @@ TEST(DeviceRestoreTest, TheReplayRunsRenderStatesThenStageStatesTypeMajor) {
         const std::vector<std::string> states = CallTexts(recorder, {"SetRenderState"});
         ASSERT_FALSE(states.empty());
         EXPECT_EQ(states.front(), "SetRenderState(7,0)"); // ascending: ZENABLE first
-        // The viewport is not replayed.
-        EXPECT_EQ(CountCalls(recorder, "SetViewport"), 0);
+    });
+}
+
+// The reset leaves the device's full-target viewport: the cached one is set again, so the
+// device draws where the cache says and the next equal SetViewport is still right.
+TEST(DeviceRestoreTest, TheCachedViewportIsReplayedWithTheStates) {
+    InChild([] {
+        DeviceFixture fixture;
+        ASSERT_EQ(InitializeDirectXGraphics(), 1);
+        const RECT part{10, 20, 110, 220};
+        ASSERT_EQ(SetViewport(&part), D3D_OK);
+        d3d8_testing::CallRecorder recorder;
+        RestoreDevice(1);
+        EXPECT_EQ(CountCalls(recorder, "Reset"), 1);
+        D3DVIEWPORT8 v{};
+        ASSERT_EQ(GetDevice()->GetViewport(&v), D3D_OK);
+        EXPECT_EQ(std::tie(v.X, v.Y, v.Width, v.Height), std::make_tuple(10u, 20u, 100u, 200u));
     });
 }
 
@@ -172,8 +181,8 @@ TEST(DeviceRestoreTest, OnlyALostDeviceIsResetUnlessTheTestIsSkipped) {
 TEST(DeviceRestoreTest, APresentThatFindsTheDeviceLostRestoresItAndCountsTheFrame) {
     InChild([] {
         DeviceFixture fixture;
-        d3d8_testing::SetAdapterProfile(
-            Profile([](d3d8_testing::AdapterProfile& p) { p.presentsBeforeLoss = 1; }));
+        d3d8_testing::SetAdapterProfile(d3d8_internal::DefaultAdapterProfile(),
+                                        {.presentsBeforeLoss = 1});
         ASSERT_EQ(InitializeDirectXGraphics(), 1);
         d3d8_testing::CallRecorder recorder;
         const std::uint32_t before = AddFrameCount(0);
@@ -231,38 +240,6 @@ TEST(DeviceRestoreTest, TheRememberedDepthBufferIsRebuiltAndAttachedAgain) {
         RestoreDevice(1);
         EXPECT_EQ(GetDevice()->GetDepthStencilSurface(&attached), D3DERR_NOTFOUND);
         EXPECT_EQ(IsExitRequested(), 0);
-    });
-}
-
-// Alt+Enter: to full screen the window is restyled before the reset, back to a window after.
-TEST(DeviceRestoreTest, ToggleScreenModeResetsTheDeviceForTheNewMode) {
-    InChild([] {
-        DeviceFixture fixture;
-        SetApplicationName("DeviceTest");
-        SetWindowMode(1);
-        ASSERT_EQ(CreateMainWindow(), 1);
-        ASSERT_EQ(InitializeDirectXGraphics(), 1);
-        d3d8_testing::CallRecorder recorder;
-        static d3d8_testing::CallRecorder* resets = nullptr;
-        static std::vector<int> resetsAtRestyle;
-        resets = &recorder;
-        AddMessageCallback(WM_STYLECHANGED, [](DWORD, LONG) -> LONG {
-            resetsAtRestyle.push_back(CountCalls(*resets, "Reset"));
-            return 0;
-        });
-
-        ToggleScreenMode();
-        EXPECT_EQ(IsWindowMode(), 0);
-        EXPECT_EQ(CountCalls(recorder, "Reset"), 1);
-        EXPECT_EQ(resetsAtRestyle, (std::vector<int>{0}));
-        EXPECT_EQ(GetBackBufferFormat(), D3DFMT_X8R8G8B8);
-
-        ToggleScreenMode();
-        EXPECT_EQ(IsWindowMode(), 1);
-        EXPECT_EQ(CountCalls(recorder, "Reset"), 2);
-        EXPECT_EQ(resetsAtRestyle, (std::vector<int>{0, 2}));
-        EXPECT_EQ(IsExitRequested(), 0);
-        resets = nullptr;
     });
 }
 

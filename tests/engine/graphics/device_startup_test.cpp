@@ -13,7 +13,8 @@
 
 namespace {
 
-using d3d8_testing::AdapterProfile;
+using d3d8_internal::AdapterProfile;
+using d3d8_internal::DefaultAdapterProfile;
 using graphics_test::DeviceFixture;
 using graphics_test::InChild;
 using graphics_test::Profile;
@@ -198,8 +199,8 @@ TEST_P(BackBufferTest, FollowsTheModeAndTheRequests) {
         SetWindowMode(row.windowed);
         SetResizableWindow(row.resizable);
         if (row.fullColorScreen) SetFullColorScreen();
-        d3d8_testing::SetAdapterProfile(
-            Profile([&](AdapterProfile& p) { p.displayModeFails = row.displayModeFails; }));
+        d3d8_testing::SetAdapterProfile(DefaultAdapterProfile(),
+                                        {.displayModeFails = row.displayModeFails});
         ASSERT_EQ(InitializeDirectXGraphics(), 1);
         EXPECT_EQ(GetBackBufferFormat(), row.format);
         EXPECT_EQ(GetBackBufferWidth(), row.width);
@@ -280,11 +281,11 @@ TEST_P(DeviceKindTest, ChoosesTheKindFromTheCaps) {
     InChild([&] {
         DeviceFixture fixture;
         if (row.softwareEmulation) SetSoftwareEmulation();
-        d3d8_testing::SetAdapterProfile(Profile([&](AdapterProfile& p) {
+        const AdapterProfile profile = Profile([&](AdapterProfile& p) {
             p.caps.DevCaps = row.devCaps;
             p.caps.VertexShaderVersion = row.vertexShaderVersion;
-            p.capsFail = row.capsFail;
-        }));
+        });
+        d3d8_testing::SetAdapterProfile(profile, {.capsFail = row.capsFail});
         ASSERT_EQ(InitializeDirectXGraphics(), 1);
         const std::string log = fixture.LogText();
         // Failed caps log their error line in place of the choice.
@@ -306,12 +307,12 @@ TEST(DeviceStartupTest, AFailedPureDeviceFallsBackToHardwareTnLAndKeepsTheChoice
     InChild([] {
         DeviceFixture fixture;
         SetUseFlags(kUseGraphics | kUseThreads);
-        d3d8_testing::SetAdapterProfile(Profile([](AdapterProfile& p) {
+        const AdapterProfile profile = Profile([](AdapterProfile& p) {
             p.caps.DevCaps = kRaster | kTnL | kPure;
             p.caps.VertexShaderVersion = kVs11;
             p.caps.MaxVertexShaderConst = 96;
-            p.createDeviceFails[0] = true;
-        }));
+        });
+        d3d8_testing::SetAdapterProfile(profile, {.createDeviceFails = {true, false, false, false}});
         d3d8_testing::CallRecorder recorder;
         ASSERT_EQ(InitializeDirectXGraphics(), 1);
         const std::string log = fixture.LogText();
@@ -330,10 +331,8 @@ TEST(DeviceStartupTest, AFailedPureDeviceFallsBackToHardwareTnLAndKeepsTheChoice
 TEST(DeviceStartupTest, EveryKindFailingLogsTheLastErrorAndShowsNoBox) {
     InChild([] {
         DeviceFixture fixture;
-        d3d8_testing::SetAdapterProfile(Profile([](AdapterProfile& p) {
-            p.createDeviceFails[2] = true;
-            p.createDeviceFails[3] = true;
-        }));
+        d3d8_testing::SetAdapterProfile(DefaultAdapterProfile(),
+                                        {.createDeviceFails = {false, false, true, true}});
         EXPECT_EQ(InitializeDirectXGraphics(), 0);
         EXPECT_EQ(GetDevice(), nullptr);
         const std::string log = fixture.LogText();
@@ -383,8 +382,7 @@ const BoxCase kBoxCases[] = {
      "DirectX8.1以降をインストールしてください。 ]\n"},
     {"NullObject",
      [] {
-         d3d8_testing::SetAdapterProfile(
-             Profile([](AdapterProfile& p) { p.direct3DCreateFails = true; }));
+         d3d8_testing::SetAdapterProfile(DefaultAdapterProfile(), {.direct3DCreateFails = true});
      },
      "ERROR Can't Create Direct3DObject", kInstallText,
      "  エラー : Direct3Dオブジェクトの作成に失敗しました。\n    [ "
@@ -398,6 +396,15 @@ const BoxCase kBoxCases[] = {
      "ERROR Can't Support 24Bit ScreenMode",
      "24Bitの画面モードはDirectX8.1ではサポートされていません",
      "      * Screen Data [1024 x 768 x 60 R8G8B8]\n"},
+    // A window needs the desktop's format: without it the start-up ends here, with a box
+    // (not later, at creation, with a format of 0 and only a log line).
+    {"WindowWithoutTheDesktopMode",
+     [] {
+         SetWindowMode(1);
+         d3d8_testing::SetAdapterProfile(DefaultAdapterProfile(), {.displayModeFails = true});
+     },
+     "ERROR Can't Get DisplayMode", "デスクトップの画面モードが取得できませんでした",
+     "  エラー : デスクトップの画面モードが取得できませんでした。\n"},
 };
 
 class StartupBoxTest : public testing::TestWithParam<BoxCase> {};

@@ -14,16 +14,8 @@ namespace {
 using graphics_test::CallTexts;
 using graphics_test::CountCalls;
 using graphics_test::DeviceFixture;
+using graphics_test::HeldTexture;
 using graphics_test::InChild;
-
-// A texture holding a device texture of its own, as the creators will make them.
-class HeldTexture : public CTexture {
-public:
-    HeldTexture() {
-        GetDevice()->CreateTexture(8, 8, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_MANAGED, &texture_);
-        valid_ = 1;
-    }
-};
 
 TEST(StateCacheTest, EqualValuesMakeNoDeviceCall) {
     InChild([] {

@@ -7,7 +7,7 @@
 #include "engine/graphics/device_fixture.h"
 #include "frame/app_settings.h"
 #include "graphics/device.h"
-#include "graphics/graphics_helpers.h"
+#include "graphics/pixel_copy.h"
 #include "graphics/surface.h"
 #include "platform/d3dx8/image_writers.h"
 #include "support/temp_dir.h"

@@ -35,13 +35,14 @@ inline D3DPRESENT_PARAMETERS WindowedParameters(UINT width, UINT height) {
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Create(d3d8_testing::DefaultAdapterProfile(), WindowedParameters(16, 16));
+        Create(d3d8_internal::DefaultAdapterProfile(), WindowedParameters(16, 16));
     }
     void TearDown() override { Destroy(); }
 
-    void Create(const d3d8_testing::AdapterProfile& profile, D3DPRESENT_PARAMETERS parameters) {
+    void Create(const d3d8_internal::AdapterProfile& profile, D3DPRESENT_PARAMETERS parameters,
+                const d3d8_testing::AdapterFaults& faults = {}) {
         Destroy();
-        d3d8_testing::SetAdapterProfile(profile);
+        d3d8_testing::SetAdapterProfile(profile, faults);
         d3d = Direct3DCreate8(D3D_SDK_VERSION);
         ASSERT_NE(d3d, nullptr);
         params = parameters;

@@ -16,14 +16,14 @@ namespace {
 using d3d8_test::DeviceTest;
 using d3d8_test::TexturedVertex;
 using d3d8_test::WindowedParameters;
-using d3d8_testing::AdapterProfile;
-using d3d8_testing::DefaultAdapterProfile;
+using d3d8_internal::AdapterProfile;
+using d3d8_internal::DefaultAdapterProfile;
+using d3d8_testing::AdapterFaults;
 
 TEST(Direct3DTest, RefusesOtherSdkVersionsAndProfileFailure) {
     EXPECT_EQ(Direct3DCreate8(120), nullptr);
-    AdapterProfile profile = DefaultAdapterProfile();
-    profile.direct3DCreateFails = true;
-    d3d8_testing::ScopedAdapterProfile scoped(profile);
+    d3d8_testing::ScopedAdapterProfile scoped(DefaultAdapterProfile(),
+                                              {.direct3DCreateFails = true});
     EXPECT_EQ(Direct3DCreate8(D3D_SDK_VERSION), nullptr);
 }
 
@@ -90,8 +90,9 @@ TEST(Direct3DTest, CreateDeviceByKind) {
     for (const Case& c : cases) {
         AdapterProfile profile = DefaultAdapterProfile();
         if (c.hardwareTnL) profile.caps.DevCaps |= D3DDEVCAPS_HWTRANSFORMANDLIGHT;
-        if (c.refused >= 0) profile.createDeviceFails[c.refused] = true;
-        d3d8_testing::ScopedAdapterProfile scoped(profile);
+        AdapterFaults faults;
+        if (c.refused >= 0) faults.createDeviceFails[c.refused] = true;
+        d3d8_testing::ScopedAdapterProfile scoped(profile, faults);
         IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);
         D3DPRESENT_PARAMETERS params = WindowedParameters(32, 32);
         IDirect3DDevice8* device = nullptr;
@@ -201,11 +202,9 @@ TEST_F(DeviceTest, PresentKeepsTheFrameInMemory) {
     EXPECT_EQ(d3d8_testing::LastPresentedFrame(device).Pixel(0, 0), 0xFF123456u);
 }
 
-// The profile loses the device on the Present after one; a lost device is reset back.
+// The adapter loses the device on the Present after one; a lost device is reset back.
 TEST_F(DeviceTest, LostOnTheNextPresentFromTheProfile) {
-    AdapterProfile profile = DefaultAdapterProfile();
-    profile.presentsBeforeLoss = 1;
-    Create(profile, WindowedParameters(16, 16));
+    Create(DefaultAdapterProfile(), WindowedParameters(16, 16), {.presentsBeforeLoss = 1});
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
@@ -229,19 +228,19 @@ TEST_F(DeviceTest, FullScreenDeviceIsLostWithTheWindowFocus) {
     full.BackBufferFormat = D3DFMT_R5G6B5;
     full.hDeviceWindow = window;
     Create(DefaultAdapterProfile(), full);
-    d3d8_platform::NotifyWindowFocus(nullptr, false); // another window
+    d3d8_internal::NotifyWindowFocus(nullptr, false); // another window
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
-    d3d8_platform::NotifyWindowFocus(window, false);
+    d3d8_internal::NotifyWindowFocus(window, false);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
     EXPECT_EQ(device->Reset(&params), D3DERR_DEVICELOST);
-    d3d8_platform::NotifyWindowFocus(window, true);
+    d3d8_internal::NotifyWindowFocus(window, true);
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICENOTRESET);
     // Back to a window: the window format must be the desktop's.
     D3DPRESENT_PARAMETERS windowed = WindowedParameters(640, 480);
     windowed.hDeviceWindow = window;
     ASSERT_EQ(device->Reset(&windowed), D3D_OK);
-    d3d8_platform::NotifyWindowFocus(window, false);
+    d3d8_internal::NotifyWindowFocus(window, false);
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     D3DDISPLAYMODE mode;
     device->GetDisplayMode(&mode);
@@ -254,10 +253,10 @@ TEST_F(DeviceTest, PresenterLossLastsUntilThePresenterIsAvailable) {
         bool available = true;
         int shown = 0;
     } screen;
-    class FakePresenter final : public d3d8_platform::Presenter {
+    class FakePresenter final : public d3d8_internal::Presenter {
     public:
         explicit FakePresenter(Screen& screen) : screen_(screen) {}
-        HRESULT Present(const d3d8_platform::FrameView&, const RECT*, const RECT*, HWND) override {
+        HRESULT Present(const d3d8_internal::FrameView&, const RECT*, const RECT*, HWND) override {
             if (!screen_.available) return D3DERR_DEVICELOST;
             ++screen_.shown;
             return D3D_OK;
@@ -268,11 +267,11 @@ TEST_F(DeviceTest, PresenterLossLastsUntilThePresenterIsAvailable) {
     private:
         Screen& screen_;
     };
-    d3d8_platform::SetPresenterFactory([&](HWND, const D3DPRESENT_PARAMETERS&) {
+    d3d8_internal::SetPresenterFactory([&](HWND, const D3DPRESENT_PARAMETERS&) {
         return std::make_unique<FakePresenter>(screen);
     });
     Create(DefaultAdapterProfile(), WindowedParameters(16, 16));
-    d3d8_platform::SetPresenterFactory({});
+    d3d8_internal::SetPresenterFactory({});
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3D_OK);
     screen.available = false;
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
@@ -582,6 +581,59 @@ TEST_F(DeviceTest, BuffersDrawAndIndicesAreChecked) {
     vertices->Release();
     indices->Release();
     EXPECT_EQ(device->Reset(&params), D3D_OK);
+}
+
+// A dynamic buffer refilled under DISCARD each frame: the recorder sees the vertices that
+// DrawPrimitive reads, and with the discard fill on, what was not written again is gone.
+TEST_F(DeviceTest, DiscardLocksAndRecordedStreamDraws) {
+    IDirect3DVertexBuffer8* vertices = nullptr;
+    ASSERT_EQ(device->CreateVertexBuffer(6 * sizeof(TexturedVertex),
+                                         D3DUSAGE_WRITEONLY | D3DUSAGE_DYNAMIC,
+                                         d3d8_test::kTexturedFvf, D3DPOOL_DEFAULT, &vertices),
+              D3D_OK);
+    const TexturedVertex triangle[3] = {{0, 0, 0, 1, 0xFF0000FF, 0, 0},
+                                        {4, 0, 0, 1, 0xFF0000FF, 1, 0},
+                                        {0, 4, 0, 1, 0xFF0000FF, 0, 1}};
+    BYTE* data = nullptr;
+    ASSERT_EQ(vertices->Lock(0, sizeof(triangle), &data, D3DLOCK_DISCARD), D3D_OK);
+    std::memcpy(data, triangle, sizeof(triangle));
+    ASSERT_EQ(vertices->Unlock(), D3D_OK);
+    device->SetVertexShader(d3d8_test::kTexturedFvf);
+    ASSERT_EQ(device->SetStreamSource(0, vertices, sizeof(TexturedVertex)), D3D_OK);
+    {
+        d3d8_testing::CallRecorder recorder;
+        EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+        EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 1, 2), D3DERR_INVALIDCALL);
+        const auto draws = recorder.CallsNamed("DrawPrimitive");
+        ASSERT_EQ(draws.size(), 2u);
+        ASSERT_EQ(draws[0].data.size(), sizeof(triangle));
+        EXPECT_EQ(std::memcmp(draws[0].data.data(), triangle, sizeof(triangle)), 0);
+        // Past the end: only the bytes the buffer holds (vertices 1 to 5).
+        EXPECT_EQ(draws[1].data.size(), 5 * sizeof(TexturedVertex));
+    }
+    EXPECT_EQ(Pixel(1, 1), 0xFF0000FFu);
+
+    // Kept by default: NOOVERWRITE and DISCARD both leave the contents.
+    ASSERT_EQ(vertices->Lock(0, 0, &data, D3DLOCK_DISCARD), D3D_OK);
+    EXPECT_EQ(std::memcmp(data, triangle, sizeof(triangle)), 0);
+    vertices->Unlock();
+    d3d8_testing::SetDiscardFill(true);
+    ASSERT_EQ(vertices->Lock(0, 0, &data, D3DLOCK_NOOVERWRITE), D3D_OK);
+    EXPECT_EQ(std::memcmp(data, triangle, sizeof(triangle)), 0);
+    vertices->Unlock();
+    ASSERT_EQ(vertices->Lock(sizeof(TexturedVertex), 4, &data, D3DLOCK_DISCARD), D3D_OK);
+    vertices->Unlock();
+    ASSERT_EQ(vertices->Lock(0, 0, &data, 0), D3D_OK);
+    for (std::size_t i = 0; i < 6 * sizeof(TexturedVertex); ++i) {
+        ASSERT_EQ(data[i], 0xCD) << i; // the whole buffer, not only the locked range
+    }
+    vertices->Unlock();
+    d3d8_testing::SetDiscardFill(false);
+    device->Clear(0, nullptr, D3DCLEAR_TARGET, 0xFF000000, 1.0f, 0);
+    EXPECT_EQ(device->DrawPrimitive(D3DPT_TRIANGLELIST, 0, 1), D3D_OK);
+    EXPECT_EQ(Pixel(1, 1), 0xFF000000u); // the stale vertices lie far off the target
+    device->SetStreamSource(0, nullptr, 0);
+    vertices->Release();
 }
 
 TEST_F(DeviceTest, RecorderCapturesCallsAndVertices) {

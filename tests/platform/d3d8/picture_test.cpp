@@ -91,8 +91,8 @@ protected:
     void SetUp() override {
         D3DPRESENT_PARAMETERS p = WindowedParameters(kWidth, kHeight);
         p.EnableAutoDepthStencil = TRUE;
-        // X4R4G4B4 textures too, beside the default profile's 21-26.
-        d3d8_testing::AdapterProfile profile = d3d8_testing::DefaultAdapterProfile();
+        // X4R4G4B4 textures too, beside the default profile's six texture formats.
+        d3d8_internal::AdapterProfile profile = d3d8_internal::DefaultAdapterProfile();
         profile.textureFormats.push_back(D3DFMT_X4R4G4B4);
         Create(profile, p);
         // The states of the engine's 2D drawing; depth only where a scene asks for it.

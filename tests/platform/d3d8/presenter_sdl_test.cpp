@@ -5,7 +5,7 @@
 
 #include "d3d8/d3d8.h"
 #include "d3d8/d3d8_testing.h"
-#include "d3d8/presenter_sdl.h"
+#include "presenter_sdl.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
 
@@ -30,10 +30,10 @@ TEST(PresenterSelectionTest, HeadlessWindowsPresentIntoMemory) {
     parameters.BackBufferFormat = D3DFMT_X8R8G8B8;
     parameters.SwapEffect = D3DSWAPEFFECT_COPY;
     parameters.Windowed = TRUE;
-    EXPECT_EQ(d3d8_platform::MakeWindowPresenter(nullptr, parameters), nullptr);
-    EXPECT_EQ(d3d8_platform::MakeWindowPresenter(window, parameters), nullptr);
+    EXPECT_EQ(d3d8_internal::MakeWindowPresenter(nullptr, parameters), nullptr);
+    EXPECT_EQ(d3d8_internal::MakeWindowPresenter(window, parameters), nullptr);
     parameters.hDeviceWindow = window;
-    EXPECT_EQ(d3d8_platform::MakeWindowPresenter(nullptr, parameters), nullptr);
+    EXPECT_EQ(d3d8_internal::MakeWindowPresenter(nullptr, parameters), nullptr);
 
     // A device on that window keeps its frames.
     IDirect3D8* d3d = Direct3DCreate8(D3D_SDK_VERSION);

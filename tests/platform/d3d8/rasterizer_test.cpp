@@ -283,7 +283,7 @@ TEST_F(DeviceTest, AlphaTestDiscardsAndWritesNoDepth) {
 
 // At equal z the second quad wins under the default LESSEQUAL; under LESS the first stays.
 TEST_F(DeviceTest, EqualDepthSecondWinsUnderLessEqual) {
-    Create(d3d8_testing::DefaultAdapterProfile(), [] {
+    Create(d3d8_internal::DefaultAdapterProfile(), [] {
         auto p = d3d8_test::WindowedParameters(16, 16);
         p.EnableAutoDepthStencil = TRUE;
         return p;

@@ -154,4 +154,43 @@ TEST(D3dx8Matrix, InverseOfNonFiniteMatrixFails) {
     ExpectMatrixNear(out, kBA, 0.0f);
 }
 
+// Roll turns about z first, then pitch about x, then yaw about y: a quarter turn of each
+// carries +x to +y, then to +z, then back to +x; any other order ends elsewhere.
+TEST(D3dx8Matrix, YawPitchRollAppliesRollThenPitchThenYaw) {
+    constexpr float kQuarter = 1.5707964f;
+    struct Case {
+        float yaw, pitch, roll;
+        D3DXVECTOR3 in, out;
+    };
+    const Case cases[] = {
+        {0, 0, kQuarter, {1, 0, 0}, {0, 1, 0}},
+        {0, kQuarter, 0, {0, 1, 0}, {0, 0, 1}},
+        {kQuarter, 0, 0, {0, 0, 1}, {1, 0, 0}},
+        {kQuarter, kQuarter, kQuarter, {1, 0, 0}, {1, 0, 0}},
+        {kQuarter, kQuarter, kQuarter, {0, 0, 1}, {0, -1, 0}},
+        {0, 0, 0, {3, -2, 5}, {3, -2, 5}},
+    };
+    for (const Case& c : cases) {
+        D3DXMATRIX m;
+        EXPECT_EQ(D3DXMatrixRotationYawPitchRoll(&m, c.yaw, c.pitch, c.roll), &m);
+        D3DXVECTOR3 v;
+        D3DXVec3TransformCoord(&v, &c.in, &m);
+        EXPECT_NEAR(v.x, c.out.x, 1e-6f) << c.yaw << " " << c.pitch << " " << c.roll;
+        EXPECT_NEAR(v.y, c.out.y, 1e-6f) << c.yaw << " " << c.pitch << " " << c.roll;
+        EXPECT_NEAR(v.z, c.out.z, 1e-6f) << c.yaw << " " << c.pitch << " " << c.roll;
+    }
+    // A general rotation is the product of the three axis rotations.
+    const float y = 0.3f, p = -1.1f, r = 2.0f;
+    const D3DXMATRIX rz(std::cos(r), std::sin(r), 0, 0, -std::sin(r), std::cos(r), 0, 0, 0, 0, 1,
+                        0, 0, 0, 0, 1);
+    const D3DXMATRIX rx(1, 0, 0, 0, 0, std::cos(p), std::sin(p), 0, 0, -std::sin(p),
+                        std::cos(p), 0, 0, 0, 0, 1);
+    const D3DXMATRIX ry(std::cos(y), 0, -std::sin(y), 0, 0, 1, 0, 0, std::sin(y), 0,
+                        std::cos(y), 0, 0, 0, 0, 1);
+    D3DXMATRIX expected, m;
+    D3DXMatrixMultiply(&expected, &rz, &rx);
+    D3DXMatrixMultiply(&expected, &expected, &ry);
+    ExpectMatrixNear(*D3DXMatrixRotationYawPitchRoll(&m, y, p, r), expected, 1e-6f);
+}
+
 } // namespace

@@ -19,6 +19,29 @@
 // jpeglib.h after win32.h: it defines TRUE and FALSE only when they are not yet.
 #include <jpeglib.h>
 
+#include <atomic>
+#include <new>
+
+// Every allocation of this program passes here, so that a test can see the largest block a
+// reader asked for.
+namespace {
+std::atomic<std::size_t> g_largestAllocation{0};
+} // namespace
+
+void* operator new(std::size_t size) {
+    std::size_t largest = g_largestAllocation.load(std::memory_order_relaxed);
+    while (size > largest && !g_largestAllocation.compare_exchange_weak(largest, size)) {
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) return block;
+    throw std::bad_alloc();
+}
+void operator delete(void* block) noexcept {
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept {
+    std::free(block);
+}
+
 namespace {
 
 using image_test::Picture;
@@ -364,15 +387,40 @@ std::string Chunk(const char* type, const std::string& body) {
     return out;
 }
 
-// A PNG whose header claims width x height with a valid checksum, and no image data.
-std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+// A PNG whose header claims width x height with a valid checksum, and no image data; with
+// `data`, an image data chunk holding those bytes (zlib-packed) comes before the end.
+std::string PngHeaderOnly(std::uint32_t width, std::uint32_t height, const std::string& data = {}) {
     std::string ihdr;
     for (std::uint32_t v : {width, height}) {
         for (int shift : {24, 16, 8, 0})
             ihdr += char(v >> shift);
     }
     ihdr += std::string("\x08\x06\x00\x00\x00", 5);
-    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + Chunk("IEND", "");
+    std::string idat;
+    if (!data.empty()) {
+        uLongf packedSize = compressBound(uLong(data.size()));
+        idat.resize(packedSize);
+        compress(reinterpret_cast<Bytef*>(idat.data()), &packedSize,
+                 reinterpret_cast<const Bytef*>(data.data()), uLong(data.size()));
+        idat = Chunk("IDAT", idat.substr(0, packedSize));
+    }
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Chunk("IHDR", ihdr) + idat + Chunk("IEND", "");
+}
+
+// A JPEG of noise whose entropy-coded scan stops halfway, followed by the end marker: libjpeg
+// only warns ("premature end of data segment") and would fill the rest in.
+std::string JpegScanCutShort() {
+    Picture noise{32, 32, {}};
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 32 * 32; ++i) {
+        state = state * 1103515245u + 12345u;
+        noise.pixels.push_back(0xFF000000u | (state >> 8));
+    }
+    const std::string whole = MakeJpeg(noise);
+    const std::size_t scan = whole.find("\xFF\xDA");
+    const std::size_t data =
+        scan + 2 + (std::uint8_t(whole[scan + 2]) << 8 | std::uint8_t(whole[scan + 3]));
+    return whole.substr(0, data + (whole.size() - data) / 2) + "\xFF\xD9";
 }
 
 TEST_F(ImageFilesTest, DamagedFilesFailCleanly) {
@@ -422,6 +470,7 @@ TEST_F(ImageFilesTest, DamagedFilesFailCleanly) {
     std::string badCrc = MakePng(Quarters());
     badCrc[45] = char(badCrc[45] ^ 0x55); // inside the compressed data
     damaged.emplace_back("png damaged data", badCrc);
+    damaged.emplace_back("jpeg scan cut short, its end marker kept", JpegScanCutShort());
     damaged.emplace_back("text", "hello, world: not a picture at all");
 
     IDirect3DSurface8* s = Surface(16, 16, D3DFMT_A8R8G8B8);
@@ -438,6 +487,57 @@ TEST_F(ImageFilesTest, DamagedFilesFailCleanly) {
         if (FAILED(infoResult)) {
             EXPECT_EQ(infoResult, D3DXERR_INVALIDDATA);
         }
+    }
+}
+
+// Small files whose headers claim pictures of 16384 x 2048 (8192 x 4096 for the BMP): a
+// reader takes memory for the pixels the file can hold, not for the size the header claims
+// (128 MiB here).
+TEST_F(ImageFilesTest, SmallFilesClaimingHugePicturesTakeLittleMemory) {
+    // The file with the two size fields from `at` (each `bytes` long) set to these values.
+    const auto claim = [](std::string file, std::size_t at, std::uint32_t first,
+                          std::uint32_t second, int bytes, bool bigEndian) {
+        for (std::uint32_t value : {first, second}) {
+            for (int i = 0; i < bytes; ++i) {
+                const int shift = 8 * (bigEndian ? bytes - 1 - i : i);
+                file[at++] = char(value >> shift);
+            }
+        }
+        return file;
+    };
+    const std::string jpeg = MakeJpeg(Quarters());
+    const std::size_t frame = jpeg.find("\xFF\xC0") + 5; // height, then width
+    const std::string jpegClaim = claim(jpeg, frame, 2048, 16384, 2, true);
+    const struct {
+        const char* name;
+        std::string bytes;
+        HRESULT result;
+    } cases[] = {
+        {"tga rle",
+         claim(image_test::MakeTga(Picture{1, 1, {0xFF102030}}, {.type = 10}), 12, 16384, 2048, 2,
+               false),
+         D3DXERR_INVALIDDATA},
+        {"png with one row's start", PngHeaderOnly(16384, 2048, std::string(9, '\0')),
+         D3DXERR_INVALIDDATA},
+        {"jpeg", jpegClaim, D3DXERR_INVALIDDATA},
+        // Two short rows of runs, then the end of the bitmap: a valid picture, transparent
+        // black but for those runs.
+        {"bmp rle",
+         claim(image_test::MakeBmp(Colours(), {.bits = 8, .rle8 = true}, kColourPalette), 18, 8192,
+               4096, 4, false),
+         D3D_OK},
+    };
+    IDirect3DSurface8* s = Surface(16, 16, D3DFMT_A8R8G8B8);
+    int index = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_LT(c.bytes.size(), 1200u);
+        const std::string path = Write("claim" + std::to_string(index++), c.bytes);
+        g_largestAllocation = 0;
+        EXPECT_EQ(D3DXLoadSurfaceFromFileA(s, nullptr, nullptr, path.c_str(), nullptr,
+                                           D3DX_FILTER_NONE, 0, nullptr),
+                  c.result);
+        EXPECT_LT(g_largestAllocation.load(), std::size_t(1) << 20);
     }
 }
 

@@ -13,7 +13,7 @@
 class InputTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::EnsureSdlVideo());
+        ASSERT_TRUE(win32_internal::EnsureSdlVideo());
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "InputTest";
@@ -34,13 +34,13 @@ protected:
 
     static void Pump(SDL_Event event) {
         SDL_PushEvent(&event);
-        platform::PumpSdlEvents();
+        win32_internal::PumpSdlEvents();
     }
 
     void Key(SDL_Scancode scancode, bool down, bool repeat = false) const {
         SDL_Event event{};
         event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-        event.key.windowID = SDL_GetWindowID(platform::SdlWindowOf(window_));
+        event.key.windowID = SDL_GetWindowID(win32_internal::SdlWindowOf(window_));
         event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.key.repeat = repeat ? 1 : 0;
         event.key.keysym.scancode = scancode;
@@ -51,7 +51,7 @@ protected:
     void Focus(bool gained) const {
         SDL_Event event{};
         event.type = SDL_WINDOWEVENT;
-        event.window.windowID = SDL_GetWindowID(platform::SdlWindowOf(window_));
+        event.window.windowID = SDL_GetWindowID(win32_internal::SdlWindowOf(window_));
         event.window.event = gained ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
         Pump(event);
     }

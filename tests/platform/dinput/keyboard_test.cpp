@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "dinput/key_tables.h"
+#include "key_tables.h"
 #include "input_fixture.h"
 #include "win32/win32_testing.h"
 
@@ -99,12 +99,13 @@ TEST(DinputKeyTable, GivesTheDikCodesOfTheGameKeysAndExtendedKeys) {
         {SDL_SCANCODE_UNKNOWN, 0},     {SDL_SCANCODE_F24, 0},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::DikOfScancode(c.scancode), c.dik) << SDL_GetScancodeName(c.scancode);
+        EXPECT_EQ(dinput_internal::DikOfScancode(c.scancode), c.dik)
+            << SDL_GetScancodeName(c.scancode);
     }
-    EXPECT_EQ(platform::DikOfScancode(-1), 0);
-    EXPECT_EQ(platform::DikOfScancode(SDL_NUM_SCANCODES), 0);
+    EXPECT_EQ(dinput_internal::DikOfScancode(-1), 0);
+    EXPECT_EQ(dinput_internal::DikOfScancode(SDL_NUM_SCANCODES), 0);
 
-    const auto codes = platform::KnownDikCodes();
+    const auto codes = dinput_internal::KnownDikCodes();
     EXPECT_TRUE(std::is_sorted(codes.begin(), codes.end()));
     EXPECT_EQ(std::adjacent_find(codes.begin(), codes.end()), codes.end());
     EXPECT_EQ(codes.front(), DIK_ESCAPE);
@@ -114,7 +115,7 @@ TEST_F(DinputKeyboardTest, StateHasTheHeldKeysAtTheirDikCodes) {
     DIDEVCAPS caps{};
     caps.dwSize = sizeof(caps);
     ASSERT_EQ(keyboard_->GetCapabilities(&caps), DI_OK);
-    EXPECT_EQ(caps.dwButtons, platform::KnownDikCodes().size());
+    EXPECT_EQ(caps.dwButtons, dinput_internal::KnownDikCodes().size());
 
     Key(SDL_SCANCODE_Z, true);
     Key(SDL_SCANCODE_UP, true);

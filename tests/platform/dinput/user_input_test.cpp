@@ -11,7 +11,7 @@ protected:
     void Button(Uint8 button, bool down, int x, int y) const {
         SDL_Event event{};
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-        event.button.windowID = SDL_GetWindowID(platform::SdlWindowOf(window_));
+        event.button.windowID = SDL_GetWindowID(win32_internal::SdlWindowOf(window_));
         event.button.button = button;
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
@@ -23,7 +23,7 @@ protected:
     void Move(HWND window, int x, int y) const {
         SDL_Event event{};
         event.type = SDL_MOUSEMOTION;
-        event.motion.windowID = SDL_GetWindowID(platform::SdlWindowOf(window));
+        event.motion.windowID = SDL_GetWindowID(win32_internal::SdlWindowOf(window));
         event.motion.x = x;
         event.motion.y = y;
         Pump(event);
@@ -84,8 +84,8 @@ TEST_F(DinputUserInputTest, ScaledFullScreenCursorMapsBackToTheLogicalClient) {
     window_ = CreateWindowExA(0, "InputTest", "full", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480,
                               nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(window_, nullptr);
-    platform::Viewport viewport;
-    ASSERT_TRUE(platform::GetWindowViewport(window_, &viewport));
+    win32_internal::Viewport viewport;
+    ASSERT_TRUE(win32_internal::GetWindowViewport(window_, &viewport));
     ASSERT_GT(viewport.width, 0);
     POINT first{};
     ASSERT_TRUE(GetCursorPos(&first));

@@ -19,7 +19,7 @@ namespace {
 class PlatformImmTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(platform::EnsureSdlVideo());
+        ASSERT_TRUE(win32_internal::EnsureSdlVideo());
         WNDCLASSA windowClass{};
         windowClass.lpfnWndProc = DefWindowProcA;
         windowClass.lpszClassName = "PlatformImmTest";
@@ -45,7 +45,7 @@ protected:
         std::strncpy(event.edit.text, utf8, sizeof(event.edit.text) - 1);
         event.edit.start = start;
         SDL_PushEvent(&event);
-        platform::PumpSdlEvents();
+        win32_internal::PumpSdlEvents();
     }
 
     std::string Composition() const {
@@ -133,7 +133,7 @@ TEST_F(PlatformImmTest, CompositionIsCp932WithTheCursorInBytes) {
     commit.type = SDL_TEXTINPUT;
     std::strcpy(commit.text.text, "abc");
     SDL_PushEvent(&commit);
-    platform::PumpSdlEvents();
+    win32_internal::PumpSdlEvents();
     EXPECT_EQ(Composition(), "");
     EXPECT_EQ(ImmGetCompositionStringA(context_, GCS_CURSORPOS, nullptr, 0), 0);
 }

@@ -154,7 +154,7 @@ TEST_F(EventTranslateTest, FullScreenPointsMapBackToTheLogicalClient) {
     win32_testing::SetDesktopSize(1920, 1080); // 640 x 480 shown as 1440 x 1080 at x 240
     HWND window = CreateWindowExA(0, "Full", "f", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                   nullptr, nullptr, nullptr);
-    ASSERT_TRUE(platform::IsWindowFullScreen(window));
+    ASSERT_TRUE(win32_internal::IsWindowFullScreen(window));
     DrainQueue();
     struct Case {
         int sdlX, sdlY, x, y;
@@ -253,7 +253,7 @@ TEST_F(EventTranslateTest, WheelStepsAre120InTheHighWord) {
 
 TEST_F(EventTranslateTest, FocusActivationCloseAndQuit) {
     HWND window = Open();
-    EXPECT_TRUE(platform::IsApplicationForeground());
+    EXPECT_TRUE(win32_internal::IsApplicationForeground());
     Push(WindowEvent(window, SDL_WINDOWEVENT_FOCUS_GAINED)); // already active: nothing
     Push(WindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST));
     Push(WindowEvent(window, SDL_WINDOWEVENT_FOCUS_LOST));
@@ -270,7 +270,7 @@ TEST_F(EventTranslateTest, FocusActivationCloseAndQuit) {
     const std::vector<std::pair<UINT, WPARAM>> expected{
         {WM_ACTIVATEAPP, FALSE}, {WM_ACTIVATEAPP, TRUE}, {WM_CLOSE, 0}, {WM_CLOSE, 0}};
     EXPECT_EQ(seen, expected);
-    EXPECT_TRUE(platform::IsApplicationForeground());
+    EXPECT_TRUE(win32_internal::IsApplicationForeground());
 }
 
 TEST_F(EventTranslateTest, OnlySizableWindowsFollowTheWindowManagersSize) {
@@ -318,18 +318,18 @@ TEST_F(EventTranslateTest, HooksSeeEveryEventInOrderUntilRemoved) {
             }
         };
     };
-    const int a = platform::AddSdlEventHook(recordInto(first));
-    const int b = platform::AddSdlEventHook(recordInto(second));
+    const int a = win32_internal::AddSdlEventHook(recordInto(first));
+    const int b = win32_internal::AddSdlEventHook(recordInto(second));
     Push(Key(window, SDL_KEYDOWN, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
     SDL_Event joystick{};
     joystick.type = SDL_JOYBUTTONDOWN; // no message, but the hooks see it
     Push(joystick);
     Push(Motion(window, 3, 4));
-    platform::PumpSdlEvents();
-    platform::RemoveSdlEventHook(a);
+    win32_internal::PumpSdlEvents();
+    win32_internal::RemoveSdlEventHook(a);
     Push(Key(window, SDL_KEYUP, SDL_SCANCODE_A, SDLK_a, KMOD_NONE));
     Take();
-    platform::RemoveSdlEventHook(b);
+    win32_internal::RemoveSdlEventHook(b);
     EXPECT_EQ(first, (std::vector<Uint32>{SDL_KEYDOWN, SDL_JOYBUTTONDOWN, SDL_MOUSEMOTION}));
     EXPECT_EQ(second,
               (std::vector<Uint32>{SDL_KEYDOWN, SDL_JOYBUTTONDOWN, SDL_MOUSEMOTION, SDL_KEYUP}));

@@ -16,13 +16,7 @@ namespace fs = std::filesystem;
 class FilesTest : public ::testing::Test {
 protected:
     // A name inside the temporary folder as a Windows path.
-    std::string Windows(const std::string& relative) const {
-        std::string path = temp_.File(relative);
-        for (char& c : path) {
-            if (c == '/') c = '\\';
-        }
-        return path;
-    }
+    std::string Windows(const std::string& relative) const { return temp_.WindowsFile(relative); }
 
     test_support::TempDir temp_;
 };
@@ -58,6 +52,25 @@ TEST_F(FilesTest, WritingFindsExistingFoldersAndFilesInAnyCase) {
     EXPECT_EQ(
         std::distance(fs::directory_iterator(temp_.File("Save/Slot")), fs::directory_iterator()),
         1);
+}
+
+// As on Windows, "." and ".." go by name before the lookup, so a missing folder before ".."
+// does not matter, and the root is its own parent.
+TEST_F(FilesTest, DotsGoByNameBeforeAnyLookup) {
+    ASSERT_TRUE(test_support::WriteFileBytes(temp_.File("A.txt"), "text"));
+    for (const std::string& path :
+         {Windows("nosuch\\..\\A.txt"), Windows("nosuch\\.\\deeper\\..\\..\\a.TXT"),
+          "\\..\\" + Windows("A.txt")}) {
+        SCOPED_TRACE(path);
+        std::FILE* file = crt_fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        char text[8] = {};
+        EXPECT_EQ(std::fread(text, 1, sizeof text, file), 4u);
+        EXPECT_STREQ(text, "text");
+        std::fclose(file);
+    }
+    EXPECT_EQ(DeleteFileA(Windows("nosuch\\..\\A.txt").c_str()), TRUE);
+    EXPECT_FALSE(fs::exists(temp_.File("A.txt")));
 }
 
 TEST_F(FilesTest, FailedOpensSetTheLastError) {

@@ -18,25 +18,19 @@ namespace {
 namespace fs = std::filesystem;
 
 // A plug-in folder with names in mixed case, a folder that matches, a file that does not,
-// a Japanese name and a name CP932 cannot hold.
+// a Japanese name, a name CP932 cannot hold and one holding a "\\" (no Windows name can).
 class FindFileTest : public ::testing::Test {
 protected:
     FindFileTest() {
         fs::create_directories(temp_.File("Plugins/Dir.spi"));
         for (const char* name :
-             {"b.SPI", "zz.Spi", "readme.txt", "ソ.spi", "é.spi", "x[1].txt", "noext"}) {
+             {"b.SPI", "zz.Spi", "readme.txt", "ソ.spi", "é.spi", "x[1].txt", "noext", "a\\b.spi"}) {
             test_support::WriteFileBytes(temp_.File(std::string("Plugins/") + name), "x");
         }
         test_support::WriteFileBytes(temp_.File("Plugins/A.spi"), "12345");
     }
 
-    std::string Windows(const std::string& relative) const {
-        std::string path = temp_.File(relative);
-        for (char& c : path) {
-            if (c == '/') c = '\\';
-        }
-        return path;
-    }
+    std::string Windows(const std::string& relative) const { return temp_.WindowsFile(relative); }
 
     // Every name a search returns, in order; empty when FindFirstFileA fails.
     std::vector<std::string> Found(const std::string& pattern) {

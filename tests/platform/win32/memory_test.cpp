@@ -1,6 +1,9 @@
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -106,6 +109,63 @@ TEST(VirtualMemory, DecommitZeroesOnlyThePagesTouched) {
 
     EXPECT_TRUE(VirtualFree(bytes, 0, MEM_RELEASE));
     EXPECT_FALSE(VirtualFree(bytes, kPage, MEM_DECOMMIT));
+}
+
+// Threads allocate, decommit and release at once through the one table of blocks; then
+// every thread tries to release every block of a shared set: each is released exactly once.
+// (No allocation runs during the second part: a new block could reuse a released address.)
+TEST(VirtualMemory, ThreadsShareTheBlockTable) {
+    constexpr int kThreads = 8;
+    constexpr int kSharedBlocks = 64;
+    constexpr int kOwnBlocks = 100;
+    std::vector<void*> shared;
+    for (int i = 0; i < kSharedBlocks; ++i) {
+        shared.push_back(VirtualAlloc(nullptr, kPage, MEM_COMMIT, PAGE_READWRITE));
+        ASSERT_NE(shared.back(), nullptr);
+    }
+    const auto onThreads = [](auto work) {
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back(work, t);
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+    };
+
+    std::atomic<int> faults{0};
+    onThreads([&faults](int t) {
+        const auto fill = static_cast<unsigned char>(t + 1);
+        for (int i = 0; i < kOwnBlocks; ++i) {
+            const std::size_t size = kPage * static_cast<std::size_t>(1 + i % 3);
+            auto* bytes = static_cast<unsigned char*>(
+                VirtualAlloc(nullptr, size, MEM_COMMIT, PAGE_READWRITE));
+            if (bytes == nullptr) {
+                ++faults;
+                continue;
+            }
+            std::memset(bytes, fill, size);
+            const bool kept = VirtualFree(bytes + size - kPage, kPage, MEM_DECOMMIT) &&
+                              AllBytesAre(bytes, size - kPage, fill) &&
+                              AllBytesAre(bytes + size - kPage, kPage, 0);
+            if (!kept || !VirtualFree(bytes, 0, MEM_RELEASE)) {
+                ++faults;
+            }
+        }
+    });
+    EXPECT_EQ(faults.load(), 0);
+
+    std::atomic<int> released{0};
+    onThreads([&](int t) {
+        for (int i = 0; i < kSharedBlocks; ++i) {
+            // Each thread walks the set from its own starting point.
+            if (VirtualFree(shared[(i + t * kSharedBlocks / kThreads) % kSharedBlocks], 0,
+                            MEM_RELEASE)) {
+                ++released;
+            }
+        }
+    });
+    EXPECT_EQ(released.load(), kSharedBlocks);
 }
 
 } // namespace

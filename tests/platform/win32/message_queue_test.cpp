@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -112,6 +113,51 @@ TEST_F(MessageQueueTest, PostFromAnotherThreadWakesGetMessage) {
         EXPECT_EQ(order[i], static_cast<WPARAM>(i));
     }
     EXPECT_FALSE(IsWindow(window_));
+}
+
+// With no window (SDL's events not running), a GetMessageA whose filter leaves out every
+// queued message sleeps until the queue changes, once per change, and wakes for a matching
+// post from another thread; what the filter left out stays queued in order.
+TEST(ThreadMessageQueueTest, GetMessageSleepsUntilAMessagePassesItsFilter) {
+    win32_testing::ResetWindows();
+    SDL_Quit();
+    PostMessageA(nullptr, WM_USER + 1, 1, 0);
+    PostQuitMessage(0);
+    const unsigned before = win32_testing::MessageQueueSleeps();
+    // GetMessageA goes to sleep at once; the bound only keeps a broken wait from hanging.
+    const auto sleepsReach = [before](unsigned count) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (win32_testing::MessageQueueSleeps() - before < count) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::yield();
+        }
+        return true;
+    };
+    std::thread poster([&] {
+        EXPECT_TRUE(sleepsReach(1));
+        // While nothing changes, GetMessageA stays asleep (a spinning wait would turn many
+        // times while this thread gives up its time slices).
+        for (int i = 0; i < 2000; ++i) {
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(win32_testing::MessageQueueSleeps() - before, 1u);
+        PostMessageA(nullptr, WM_USER + 3, 3, 0); // also left out: one more sleep
+        EXPECT_TRUE(sleepsReach(2));
+        PostMessageA(nullptr, WM_USER + 2, 2, 0);
+    });
+    MSG message{};
+    EXPECT_EQ(GetMessageA(&message, nullptr, WM_USER + 2, WM_USER + 2), TRUE);
+    poster.join();
+    EXPECT_EQ(message.message, WM_USER + 2u);
+    EXPECT_EQ(message.wParam, 2u);
+    EXPECT_EQ(win32_testing::MessageQueueSleeps() - before, 2u); // no turns in between
+    std::vector<UINT> left;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        left.push_back(message.message);
+    }
+    EXPECT_EQ(left, (std::vector<UINT>{WM_USER + 1, WM_USER + 3, WM_QUIT}));
 }
 
 TEST_F(MessageQueueTest, DefaultProcedureClosesOnCloseAndAltF4) {

@@ -30,7 +30,7 @@ TEST_F(ModuleFileNameTest, ReportsTheProgramWithBackslashes) {
     char buffer[MAX_PATH] = {};
     const DWORD length = GetModuleFileNameA(nullptr, buffer, MAX_PATH);
     const std::string expected =
-        WithBackslashes(platform::Utf8ToCp932(fs::read_symlink("/proc/self/exe").string()));
+        WithBackslashes(win32_internal::Utf8ToCp932(fs::read_symlink("/proc/self/exe").string()));
     EXPECT_EQ(length, expected.size());
     EXPECT_EQ(std::string(buffer), expected);
     EXPECT_EQ(buffer[0], '\\');
@@ -87,14 +87,14 @@ private:
 };
 
 TEST_F(CurrentDirectoryTest, RoundTripsAWindowsPath) {
-    const std::string root = WithBackslashes(platform::Utf8ToCp932(temp_.Path()));
+    const std::string root = WithBackslashes(win32_internal::Utf8ToCp932(temp_.Path()));
     // "作業" in CP932, then a folder in another letter case.
     const std::string target = root + "\\\x8D\xEC\x8B\xC6\\DATA";
     ASSERT_EQ(SetCurrentDirectoryA(target.c_str()), TRUE);
     EXPECT_EQ(fs::current_path(), fs::canonical(temp_.File("作業/Data")));
 
     const std::string expected =
-        WithBackslashes(platform::Utf8ToCp932(fs::canonical(temp_.File("作業/Data")).string()));
+        WithBackslashes(win32_internal::Utf8ToCp932(fs::canonical(temp_.File("作業/Data")).string()));
     char buffer[MAX_PATH] = {};
     EXPECT_EQ(GetCurrentDirectoryA(MAX_PATH, buffer), expected.size());
     EXPECT_EQ(std::string(buffer), expected);

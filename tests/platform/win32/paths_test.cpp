@@ -41,50 +41,54 @@ TEST_F(PathsTest, SeparatorsBecomeSlashesAndCollapse) {
         const char* windows;
         const char* posix;
     };
-    // None of these names exist: they are kept as written.
+    // None of these names exist: they are kept as written, "." and ".." resolved by name.
     const Case cases[] = {
         {"", ""},
         {"a\\b\\c.txt", "a/b/c.txt"},
         {"a/b\\C.txt", "a/b/C.txt"},
         {"a\\\\b//\\c", "a/b/c"},
-        {".\\a", "./a"},
-        {"a\\..\\b", "a/../b"},
+        {".\\a", "a"},
+        {"a\\..\\b", "b"},
+        {"a\\.\\b\\..\\..\\..\\c", "../c"},
+        {"a\\..", "."},
+        {".\\", "./"},
+        {"\\..\\nonexistent-velkan", "/nonexistent-velkan"},
         {"a\\", "a/"},
         {"\\nonexistent-velkan\\x", "/nonexistent-velkan/x"},
         {"\\\\nonexistent-velkan", "/nonexistent-velkan"},
         {"\\", "/"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::ResolvePath(c.windows), c.posix) << c.windows;
+        EXPECT_EQ(win32_internal::ResolvePath(c.windows), c.posix) << c.windows;
     }
 }
 
 TEST_F(PathsTest, EachElementFallsBackToItsCaseInsensitiveMatch) {
     MakeFile("Data/Image/Title.PNG");
     const std::string root = WindowsRoot();
-    EXPECT_EQ(platform::ResolvePath(root + "\\DATA\\image\\title.png"),
+    EXPECT_EQ(win32_internal::ResolvePath(root + "\\DATA\\image\\title.png"),
               temp_.Path() + "/Data/Image/Title.PNG");
-    EXPECT_EQ(platform::ResolvePath(".\\data\\IMAGE\\"), "./Data/Image/");
-    EXPECT_EQ(platform::ResolvePath("data\\..\\Data\\image"), "Data/../Data/Image");
+    EXPECT_EQ(win32_internal::ResolvePath(".\\data\\IMAGE\\"), "Data/Image/");
+    EXPECT_EQ(win32_internal::ResolvePath("nosuch\\..\\data\\image"), "Data/Image");
     // A new name under existing folders keeps its own spelling, and so does all below it.
-    EXPECT_EQ(platform::ResolvePath("data\\New\\image"), "Data/New/image");
+    EXPECT_EQ(win32_internal::ResolvePath("data\\New\\image"), "Data/New/image");
 }
 
 TEST_F(PathsTest, AnElementThatExistsAsWrittenWinsOverOtherCases) {
     MakeFile("abc");
     MakeFile("ABC");
     MakeFile("aBc");
-    EXPECT_EQ(platform::ResolvePath("abc"), "abc");
-    EXPECT_EQ(platform::ResolvePath("aBc"), "aBc");
-    EXPECT_EQ(platform::ResolvePath("Abc"), "ABC"); // the first in byte order
+    EXPECT_EQ(win32_internal::ResolvePath("abc"), "abc");
+    EXPECT_EQ(win32_internal::ResolvePath("aBc"), "aBc");
+    EXPECT_EQ(win32_internal::ResolvePath("Abc"), "ABC"); // the first in byte order
 }
 
 TEST_F(PathsTest, TrailByte5CDoesNotSplitAnElement) {
     MakeFile("ソフト/表示.txt");
     // "ソ" is 0x83 0x5C and "表" 0x95 0x5C in CP932.
-    EXPECT_EQ(platform::ResolvePath("\x83\x5C\x83\x74\x83\x67\\\x95\x5C\x8E\xA6.txt"),
+    EXPECT_EQ(win32_internal::ResolvePath("\x83\x5C\x83\x74\x83\x67\\\x95\x5C\x8E\xA6.txt"),
               "ソフト/表示.txt");
-    EXPECT_EQ(platform::ResolvePath("\x83\x5C\x83\x74\x83\x67\\\x95\x5C\x8E\xA6.TXT"),
+    EXPECT_EQ(win32_internal::ResolvePath("\x83\x5C\x83\x74\x83\x67\\\x95\x5C\x8E\xA6.TXT"),
               "ソフト/表示.txt");
 }
 

@@ -62,7 +62,7 @@ TEST(SystemInfo, UserNameIsTheLoginNameWithItsSize) {
     char buffer[512];
     DWORD size = sizeof buffer;
     ASSERT_TRUE(GetUserNameA(buffer, &size));
-    EXPECT_EQ(platform::Cp932ToUtf8(buffer), expected);
+    EXPECT_EQ(win32_internal::Cp932ToUtf8(buffer), expected);
     EXPECT_EQ(size, std::strlen(buffer) + 1); // counts the terminating zero
 
     // Exactly enough room works; one byte less is refused with the size needed and no write.

@@ -24,9 +24,9 @@ TEST(TextTest, JapaneseTextRoundTripsThroughCp932) {
     };
     for (const RoundTrip& c : cases) {
         bool lossless = false;
-        EXPECT_EQ(platform::Utf8ToCp932(c.utf8, &lossless), c.cp932) << c.utf8;
+        EXPECT_EQ(win32_internal::Utf8ToCp932(c.utf8, &lossless), c.cp932) << c.utf8;
         EXPECT_TRUE(lossless) << c.utf8;
-        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
+        EXPECT_EQ(win32_internal::Cp932ToUtf8(c.cp932), c.utf8) << c.utf8;
     }
 }
 
@@ -41,11 +41,11 @@ TEST(TextTest, CharactersCp932LacksBecomeQuestionMarks) {
     };
     for (const RoundTrip& c : cases) {
         bool lossless = true;
-        EXPECT_EQ(platform::Utf8ToCp932(c.utf8, &lossless), c.cp932) << c.utf8;
+        EXPECT_EQ(win32_internal::Utf8ToCp932(c.utf8, &lossless), c.cp932) << c.utf8;
         EXPECT_FALSE(lossless) << c.utf8;
     }
     // The flag is optional.
-    EXPECT_EQ(platform::Utf8ToCp932("😀"), "?");
+    EXPECT_EQ(win32_internal::Utf8ToCp932("😀"), "?");
 }
 
 TEST(TextTest, UndecodableBytesBecomeReplacementCharacters) {
@@ -56,7 +56,7 @@ TEST(TextTest, UndecodableBytesBecomeReplacementCharacters) {
         {"日\xEF\xBF\xBD本", "\x93\xFA\xFD\x96\x7B"},
     };
     for (const RoundTrip& c : cases) {
-        EXPECT_EQ(platform::Cp932ToUtf8(c.cp932), c.utf8);
+        EXPECT_EQ(win32_internal::Cp932ToUtf8(c.cp932), c.utf8);
     }
 }
 

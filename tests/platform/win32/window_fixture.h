@@ -91,7 +91,9 @@ protected:
         return taken;
     }
 
-    static Uint32 SdlId(HWND window) { return SDL_GetWindowID(platform::SdlWindowOf(window)); }
+    static Uint32 SdlId(HWND window) {
+        return SDL_GetWindowID(win32_internal::SdlWindowOf(window));
+    }
 };
 
 } // namespace window_test

@@ -82,7 +82,7 @@ TEST_F(WindowTest, CreateReturningMinusOneDestroysTheWindow) {
     EXPECT_EQ(CreateWindowExA(0, "Refusing", "x", WS_CAPTION, 0, 0, 10, 10, nullptr, nullptr,
                               nullptr, nullptr),
               nullptr);
-    EXPECT_EQ(platform::MainSdlWindow(), nullptr);
+    EXPECT_EQ(win32_internal::MainSdlWindow(), nullptr);
 }
 
 TEST_F(WindowTest, OuterSizeMinusTheFrameMetricsIsTheClientAndTheSdlWindowSize) {
@@ -96,10 +96,10 @@ TEST_F(WindowTest, OuterSizeMinusTheFrameMetricsIsTheClientAndTheSdlWindowSize) 
     EXPECT_EQ(client.bottom - client.top, 480);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(platform::SdlWindowOf(window), &width, &height);
+    SDL_GetWindowSize(win32_internal::SdlWindowOf(window), &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
-    EXPECT_FALSE(platform::IsWindowFullScreen(window));
+    EXPECT_FALSE(win32_internal::IsWindowFullScreen(window));
 
     // A menu adds SM_CYMENU to the frame.
     HMENU fakeMenu = reinterpret_cast<HMENU>(static_cast<std::uintptr_t>(0x1234));
@@ -129,15 +129,16 @@ TEST_F(WindowTest, BarePopupAtOriginIsScaledDesktopFullScreen) {
     HWND window = CreateWindowExA(0, "Full", "f", WS_POPUP | WS_VISIBLE, 0, 0, 640, 480, nullptr,
                                   nullptr, nullptr, nullptr);
     ASSERT_NE(window, nullptr);
-    EXPECT_TRUE(platform::IsWindowFullScreen(window));
-    EXPECT_NE(SDL_GetWindowFlags(platform::SdlWindowOf(window)) & SDL_WINDOW_FULLSCREEN_DESKTOP,
+    EXPECT_TRUE(win32_internal::IsWindowFullScreen(window));
+    EXPECT_NE(SDL_GetWindowFlags(win32_internal::SdlWindowOf(window)) &
+                  SDL_WINDOW_FULLSCREEN_DESKTOP,
               0u);
     RECT client{};
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 640); // the logical client keeps its size
     EXPECT_EQ(client.bottom, 480);
-    platform::Viewport viewport;
-    ASSERT_TRUE(platform::GetWindowViewport(window, &viewport));
+    win32_internal::Viewport viewport;
+    ASSERT_TRUE(win32_internal::GetWindowViewport(window, &viewport));
     EXPECT_EQ(viewport.x, 240); // 4:3 letterboxed into 16:9
     EXPECT_EQ(viewport.y, 0);
     EXPECT_EQ(viewport.width, 1440);
@@ -148,13 +149,13 @@ TEST_F(WindowTest, BarePopupAtOriginIsScaledDesktopFullScreen) {
                    static_cast<LONG>(WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX));
     SetWindowPos(window, nullptr, 0, 0, 646, 505, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
     SetWindowPos(window, HWND_NOTOPMOST, 637, 287, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE);
-    EXPECT_FALSE(platform::IsWindowFullScreen(window));
+    EXPECT_FALSE(win32_internal::IsWindowFullScreen(window));
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 640);
     EXPECT_EQ(client.bottom, 480);
     int width = 0;
     int height = 0;
-    SDL_GetWindowSize(platform::SdlWindowOf(window), &width, &height);
+    SDL_GetWindowSize(win32_internal::SdlWindowOf(window), &width, &height);
     EXPECT_EQ(width, 640);
     EXPECT_EQ(height, 480);
 
@@ -162,7 +163,7 @@ TEST_F(WindowTest, BarePopupAtOriginIsScaledDesktopFullScreen) {
     SetWindowLongA(window, GWL_STYLE, static_cast<LONG>(WS_VISIBLE));
     SetWindowPos(window, nullptr, 0, 0, 640, 480, SWP_NOACTIVATE | SWP_NOZORDER | SWP_NOMOVE);
     SetWindowPos(window, HWND_NOTOPMOST, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOSIZE);
-    EXPECT_TRUE(platform::IsWindowFullScreen(window));
+    EXPECT_TRUE(win32_internal::IsWindowFullScreen(window));
 }
 
 TEST_F(WindowTest, StyleChangeIsAnnouncedBeforeAndAfter) {
@@ -232,7 +233,7 @@ TEST_F(WindowTest, CaptionIsCp932InsideAndUtf8ForSdl) {
     Register("Text");
     HWND window = CreateCaptioned("Text", 64, 48);
     ASSERT_TRUE(SetWindowTextA(window, kDebugCp932));
-    EXPECT_STREQ(SDL_GetWindowTitle(platform::SdlWindowOf(window)), kDebugUtf8);
+    EXPECT_STREQ(SDL_GetWindowTitle(win32_internal::SdlWindowOf(window)), kDebugUtf8);
     char buffer[5];
     EXPECT_EQ(GetWindowTextA(window, buffer, sizeof buffer), 4);
     EXPECT_EQ(std::string(buffer), std::string(kDebugCp932, 4)); // cut and terminated
@@ -267,9 +268,9 @@ TEST_F(WindowTest, ShowAndUpdatePaintOnce) {
     EXPECT_TRUE(UpdateWindow(window));
     EXPECT_TRUE(UpdateWindow(window));
     EXPECT_EQ(TakeMessageIds(), std::vector<UINT>{WM_PAINT});
-    EXPECT_NE(SDL_GetWindowFlags(platform::SdlWindowOf(window)) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_NE(SDL_GetWindowFlags(win32_internal::SdlWindowOf(window)) & SDL_WINDOW_SHOWN, 0u);
     EXPECT_TRUE(ShowWindow(window, SW_HIDE));
-    EXPECT_EQ(SDL_GetWindowFlags(platform::SdlWindowOf(window)) & SDL_WINDOW_SHOWN, 0u);
+    EXPECT_EQ(SDL_GetWindowFlags(win32_internal::SdlWindowOf(window)) & SDL_WINDOW_SHOWN, 0u);
 }
 
 TEST_F(WindowTest, ListBoxKeepsLinesInMemory) {
@@ -277,7 +278,7 @@ TEST_F(WindowTest, ListBoxKeepsLinesInMemory) {
                                 WS_VISIBLE | WS_CAPTION | WS_VSCROLL | LBS_NOINTEGRALHEIGHT, 0, 0,
                                 320, 320, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(platform::SdlWindowOf(list), nullptr);
+    EXPECT_EQ(win32_internal::SdlWindowOf(list), nullptr);
     EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("first")), 0);
     EXPECT_EQ(SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(kDebugCp932)), 1);
     EXPECT_EQ(SendMessageA(list, WM_VSCROLL, SB_LINEDOWN, 0), 0);

@@ -424,13 +424,13 @@ TEST(PackCheckSounds, TracksRunOnPastTheLoopEndAsPastTheLoopStart) {
 
 TEST(PackCheckSounds, LoopFramesTruncateTheSingleProductLikeTheEngine) {
     PackSound s;
-    s.channels = 2;
-    s.blockAlign = 4;
-    s.averageBytesPerSecond = 44100 * 4;
+    s.format.channels = 2;
+    s.format.blockAlign = 4;
+    s.format.averageBytesPerSecond = 44100 * 4;
     EXPECT_EQ(LoopFrame(s, 11.681f), 515132u);
     EXPECT_EQ(LoopFrame(s, 241.262f), 10639654u);
     EXPECT_EQ(LoopFrame(s, 46.523f), 2051664u);
-    s.blockAlign = 0;
+    s.format.blockAlign = 0;
     EXPECT_EQ(LoopFrame(s, 1.0f), 0u);
 }
 
@@ -438,9 +438,22 @@ TEST(PackCheckFolder, ReportsEachMissingFile) {
     test_support::TempDir dir;
     Problems problems;
     EXPECT_FALSE(CheckPackFiles(dir.Path(), problems));
-    EXPECT_TRUE(Mentions(problems, "image/image_p.qix: cannot be read"));
-    EXPECT_TRUE(Mentions(problems, "sound/sound_p.qwx: cannot be read"));
-    EXPECT_TRUE(Mentions(problems, "music/music.qwx: cannot be read"));
+    EXPECT_TRUE(Mentions(problems, "image/image_p.qix: missing"));
+    EXPECT_TRUE(Mentions(problems, "sound/sound_p.qwx: missing"));
+    EXPECT_TRUE(Mentions(problems, "music/music.qwx: missing"));
+}
+
+// A folder where a file belongs is reported, not read as a file of absurd length.
+TEST(PackCheckFolder, RefusesFoldersInPlaceOfTheFiles) {
+    test_support::TempDir dir;
+    for (const char* path : {"image/image_p.qix", "sound/sound_p.qwx", "music/music.qwx"})
+        std::filesystem::create_directories(dir.File(path));
+    Problems problems;
+    EXPECT_FALSE(CheckPackFiles(dir.Path(), problems));
+    EXPECT_EQ(problems.size(), 3u) << Joined(problems);
+    EXPECT_TRUE(Mentions(problems, "image/image_p.qix: not a regular file"));
+    EXPECT_TRUE(Mentions(problems, "sound/sound_p.qwx: not a regular file"));
+    EXPECT_TRUE(Mentions(problems, "music/music.qwx: not a regular file"));
 }
 
 } // namespace

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <cstring>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "frame/lzss.h"
+#include "check/pack_check.h"
+#include "formats/qix.h"
 #include "image/canvas.h"
 #include "image/draw_kit.h"
 #include "image/image_build.h"
@@ -19,51 +19,8 @@
 
 namespace {
 
+using velkan::check::ArchiveImage;
 using velkan::image::Canvas;
-
-struct Entry {
-    std::string name;
-    std::uint32_t width = 0, height = 0, type = 0;
-    std::vector<std::uint8_t> stored;
-    std::vector<std::uint8_t> texels; // decoded BGRA
-};
-
-std::uint32_t U32(const std::uint8_t* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-
-// Reads the archive from its layout: "QIX\0" + 4 bytes, then 32-byte entry headers (name
-// in 16 bytes, width, height, texel type, stored size) each followed by its data.
-std::vector<Entry> ReadArchive(const std::string& path) {
-    std::vector<Entry> entries;
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return entries;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t buffer[65536];
-    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) {
-        bytes.insert(bytes.end(), buffer, buffer + n);
-    }
-    std::fclose(f);
-    if (bytes.size() < 8 || std::memcmp(bytes.data(), "QIX\0", 4) != 0) return entries;
-    size_t at = 8;
-    while (at + 32 <= bytes.size()) {
-        Entry e;
-        const std::uint8_t* h = &bytes[at];
-        e.name.assign(reinterpret_cast<const char*>(h),
-                      strnlen(reinterpret_cast<const char*>(h), 16));
-        e.width = U32(h + 16);
-        e.height = U32(h + 20);
-        e.type = U32(h + 24);
-        const std::uint32_t size = U32(h + 28);
-        at += 32;
-        if (at + size > bytes.size()) break;
-        e.stored.assign(bytes.begin() + at, bytes.begin() + at + size);
-        at += size;
-        entries.push_back(std::move(e));
-    }
-    EXPECT_EQ(at, bytes.size()) << "trailing bytes after the last entry";
-    return entries;
-}
 
 std::vector<std::string> LoadOrder() {
     std::vector<std::string> keys = {"title", "map"};
@@ -162,59 +119,46 @@ protected:
     // that did not make the data) builds its own.
     static void SetUpTestSuite() {
         dir_ = new test_support::TempDir();
-        std::string archive;
-#ifdef VELKAN_PROGRAM_FOLDER
-        archive = std::string(VELKAN_PROGRAM_FOLDER) + "/" + velkan::image::kImageArchivePath;
-        if (std::FILE* f = std::fopen(archive.c_str(), "rb")) {
-            std::fclose(f);
-            built_ = true;
-        }
-#endif
+        std::string archive =
+            std::string(VELKAN_PROGRAM_FOLDER) + "/" + formats::qix::kGameArchivePath;
+        built_ = std::filesystem::is_regular_file(archive);
         if (!built_) {
             std::string error;
             built_ = velkan::image::BuildImageArchive(dir_->Path(), "", error);
             error_ = error;
-            archive = dir_->File(velkan::image::kImageArchivePath);
+            archive = dir_->File(formats::qix::kGameArchivePath);
         }
-        entries_ = new std::vector<Entry>(ReadArchive(archive));
-        for (Entry& e : *entries_) {
-            const size_t size = static_cast<size_t>(e.width) * e.height * 4;
-            if (e.type == velkan::image::kTexelRaw) {
-                e.texels = e.stored;
-            } else if (e.type == velkan::image::kTexelPacked) {
-                e.texels.assign(size, 0);
-                BYTE* out = e.texels.data();
-                if (DecodeLzss(e.stored.data(), static_cast<DWORD>(e.stored.size()), &out,
-                               static_cast<int>(size), nullptr) != 1) {
-                    e.texels.clear();
-                }
-            }
-        }
+        // The validator's reader: it unpacks each entry with the engine's own decoder.
+        entries_ = new std::vector<ArchiveImage>();
+        velkan::check::Problems problems;
+        velkan::check::ReadImageArchive(archive, *entries_, problems);
+        for (const std::string& problem : problems)
+            ADD_FAILURE() << problem;
     }
     static void TearDownTestSuite() {
         delete entries_;
         delete dir_;
     }
-    static const Entry* Find(const std::string& name) {
-        for (const Entry& e : *entries_) {
+    static const ArchiveImage* Find(const std::string& name) {
+        for (const ArchiveImage& e : *entries_) {
             if (e.name == name) return &e;
         }
         return nullptr;
     }
-    static std::uint8_t Alpha(const Entry& e, int x, int y) {
-        return e.texels[(static_cast<size_t>(y) * e.width + x) * 4 + 3];
+    static std::uint8_t Alpha(const ArchiveImage& e, int x, int y) {
+        return e.Alpha(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y));
     }
 
     static test_support::TempDir* dir_;
     static bool built_;
     static std::string error_;
-    static std::vector<Entry>* entries_;
+    static std::vector<ArchiveImage>* entries_;
 };
 
 test_support::TempDir* ImageArchive::dir_ = nullptr;
 bool ImageArchive::built_ = false;
 std::string ImageArchive::error_;
-std::vector<Entry>* ImageArchive::entries_ = nullptr;
+std::vector<ArchiveImage>* ImageArchive::entries_ = nullptr;
 
 TEST_F(ImageArchive, HoldsEvery127KeysInLoadOrderAtLeastAtTheirMinimumSizes) {
     ASSERT_TRUE(built_) << error_;
@@ -223,7 +167,7 @@ TEST_F(ImageArchive, HoldsEvery127KeysInLoadOrderAtLeastAtTheirMinimumSizes) {
     ASSERT_EQ(entries_->size(), order.size());
     const auto minimum = MinimumSizes();
     for (size_t i = 0; i < order.size(); ++i) {
-        const Entry& e = (*entries_)[i];
+        const ArchiveImage& e = (*entries_)[i];
         SCOPED_TRACE(e.name);
         EXPECT_EQ(e.name, order[i]);
         EXPECT_LE(e.name.size(), 15u);
@@ -234,9 +178,9 @@ TEST_F(ImageArchive, HoldsEvery127KeysInLoadOrderAtLeastAtTheirMinimumSizes) {
         EXPECT_TRUE(e.type == velkan::image::kTexelRaw || e.type == velkan::image::kTexelPacked);
         const size_t size = size_t{e.width} * e.height * 4;
         if (e.type == velkan::image::kTexelRaw) {
-            EXPECT_EQ(e.stored.size(), size);
+            EXPECT_EQ(e.storedSize, size);
         } else {
-            EXPECT_LT(e.stored.size(), size);
+            EXPECT_LT(e.storedSize, size);
         }
         EXPECT_EQ(e.texels.size(), size) << "does not decode";
         const auto it = minimum.find(e.name);
@@ -253,7 +197,7 @@ TEST_F(ImageArchive, PackedEntriesDecodeToThePicturesAsDrawn) {
     ASSERT_EQ(recipes.size(), entries_->size());
     int packed = 0;
     for (size_t i = 0; i < recipes.size(); ++i) {
-        const Entry& e = (*entries_)[i];
+        const ArchiveImage& e = (*entries_)[i];
         if (e.type != velkan::image::kTexelPacked) continue;
         ++packed;
         Canvas canvas(recipes[i].width, recipes[i].height);
@@ -265,7 +209,7 @@ TEST_F(ImageArchive, PackedEntriesDecodeToThePicturesAsDrawn) {
 
 TEST_F(ImageArchive, EveryChannelIsOnTheSeventeenStepGrid) {
     ASSERT_TRUE(built_) << error_;
-    for (const Entry& e : *entries_) {
+    for (const ArchiveImage& e : *entries_) {
         size_t off = 0;
         for (; off < e.texels.size(); ++off) {
             if (e.texels[off] % 17 != 0) break;
@@ -277,7 +221,7 @@ TEST_F(ImageArchive, EveryChannelIsOnTheSeventeenStepGrid) {
 TEST_F(ImageArchive, TransparencyTheDrawsDependOn) {
     ASSERT_TRUE(built_) << error_;
     // Quenby's mirrored slash rows sample half a texel beyond each cell's sides.
-    const Entry* slashes = Find("tama_08_3");
+    const ArchiveImage* slashes = Find("tama_08_3");
     ASSERT_NE(slashes, nullptr);
     for (int top : {32, 96}) {
         for (int y = top; y < top + 32; ++y) {
@@ -289,7 +233,7 @@ TEST_F(ImageArchive, TransparencyTheDrawsDependOn) {
     }
     // Boss layers rotate freely: nothing outside the inscribed circle.
     for (const char* key : {"ene_50000", "ene_51000", "ene_53000", "ene_54000", "ene_shade"}) {
-        const Entry* e = Find(key);
+        const ArchiveImage* e = Find(key);
         ASSERT_NE(e, nullptr);
         for (int y = 0; y < 256; ++y) {
             for (int x = 0; x < 256; ++x) {
@@ -302,7 +246,7 @@ TEST_F(ImageArchive, TransparencyTheDrawsDependOn) {
         }
     }
     // The equipment grid cursor is hollow where the cell shows through.
-    const Entry* menu = Find("menu");
+    const ArchiveImage* menu = Find("menu");
     ASSERT_NE(menu, nullptr);
     for (int y = 624 + 34; y < 624 + 98; ++y) {
         for (int x = 320 + 33; x < 320 + 81; ++x)
@@ -331,7 +275,7 @@ TEST_F(ImageArchive, OpaqueSheetsHaveNoHoles) {
     for (int n = 1; n <= 3; ++n)
         areas.push_back({"ending" + std::to_string(n), 640, 960});
     for (const Area& a : areas) {
-        const Entry* e = Find(a.key);
+        const ArchiveImage* e = Find(a.key);
         ASSERT_NE(e, nullptr) << a.key;
         int holes = 0;
         for (int y = 0; y < a.h; ++y) {

@@ -7,7 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "qwx_reader.h"
+#include "clean_pack.h"
+#include "formats/qwx.h"
 #include "sound/sound_build.h"
 #include "support/temp_dir.h"
 
@@ -44,39 +45,33 @@ protected:
         dir_ = new test_support::TempDir;
         std::string error;
         ASSERT_TRUE(BuildEffectPack(dir_->Path(), error)) << error;
-        entries_ = new std::vector<sound_test::PackEntry>;
-        if (auto read = sound_test::ReadPack(dir_->File(kEffectPackPath))) *entries_ = *read;
+        entries_ = new std::vector<sound_test::PackSound>(
+            sound_test::ReadCleanPack(dir_->File(formats::qwx::kEffectPackPath)));
     }
     static void TearDownTestSuite() {
         delete entries_;
         delete dir_;
     }
     static test_support::TempDir* dir_;
-    static std::vector<sound_test::PackEntry>* entries_;
+    static std::vector<sound_test::PackSound>* entries_;
 };
 
 test_support::TempDir* EffectPack::dir_ = nullptr;
-std::vector<sound_test::PackEntry>* EffectPack::entries_ = nullptr;
+std::vector<sound_test::PackSound>* EffectPack::entries_ = nullptr;
 
 TEST_F(EffectPack, HoldsEveryKeyInOrderAsMonoPcm) {
     ASSERT_EQ(entries_->size(), kKeys.size());
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
-        const sound_test::PackEntry& entry = (*entries_)[i];
+        const sound_test::PackSound& entry = (*entries_)[i];
         SCOPED_TRACE(entry.name);
         EXPECT_EQ(entry.name, kKeys[i]);
-        EXPECT_EQ(entry.formatTag, 1);
-        EXPECT_EQ(entry.channels, 1);
-        EXPECT_EQ(entry.samplesPerSecond, 22050u);
-        EXPECT_EQ(entry.averageBytesPerSecond, 44100u);
-        EXPECT_EQ(entry.blockAlign, 2);
-        EXPECT_EQ(entry.bitsPerSample, 16);
-        EXPECT_EQ(entry.extraSize, 0);
+        EXPECT_EQ(entry.format, (formats::qwx::WaveFormat{1, 1, 22050, 44100, 2, 16, 0}));
     }
 }
 
 TEST_F(EffectPack, EveryEffectIsLongEnoughStartsAtOnceAndStaysInRange) {
     constexpr std::size_t kFirst30Ms = 22050 * 30 / 1000;
-    for (const sound_test::PackEntry& entry : *entries_) {
+    for (const sound_test::PackSound& entry : *entries_) {
         SCOPED_TRACE(entry.name);
         const std::vector<std::int16_t>& s = entry.samples;
         EXPECT_GE(entry.Seconds(), 0.15);
@@ -93,7 +88,7 @@ TEST_F(EffectPack, EveryEffectIsLongEnoughStartsAtOnceAndStaysInRange) {
 TEST_F(EffectPack, RapidEffectsPeakEarlyAndLongOnesLastAsTheyShould) {
     ASSERT_EQ(entries_->size(), kKeys.size());
     for (int index : kRapid) {
-        const sound_test::PackEntry& entry = (*entries_)[static_cast<std::size_t>(index)];
+        const sound_test::PackSound& entry = (*entries_)[static_cast<std::size_t>(index)];
         SCOPED_TRACE(entry.name);
         EXPECT_GE(PeakOf(entry.samples, 0, 22050 * 30 / 1000) * 2,
                   PeakOf(entry.samples, 0, entry.samples.size()));
@@ -105,7 +100,7 @@ TEST_F(EffectPack, RapidEffectsPeakEarlyAndLongOnesLastAsTheyShould) {
     // deep boom, huge explosion, falling whistle, energy hum, heavy explosion
     for (const Range& range : {Range{7, 0.6, 1.2}, Range{33, 2.0, 3.0}, Range{25, 1.0, 2.0},
                                Range{3, 0.8, 1.2}, Range{41, 0.6, 1.0}}) {
-        const sound_test::PackEntry& entry = (*entries_)[static_cast<std::size_t>(range.index)];
+        const sound_test::PackSound& entry = (*entries_)[static_cast<std::size_t>(range.index)];
         SCOPED_TRACE(entry.name);
         EXPECT_GE(entry.Seconds(), range.least);
         EXPECT_LE(entry.Seconds(), range.most);

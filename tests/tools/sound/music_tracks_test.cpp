@@ -6,7 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "qwx_reader.h"
+#include "clean_pack.h"
+#include "formats/qwx.h"
 #include "sound/sound_build.h"
 #include "sound/sound_lists.h"
 #include "support/temp_dir.h"
@@ -99,19 +100,13 @@ TEST(MusicPack, HoldsTheFourteenTracksAsStereoPcmLongerThanTheirLoops) {
     test_support::TempDir dir;
     std::string error;
     ASSERT_TRUE(BuildMusicPack(dir.Path(), error)) << error;
-    const auto entries = sound_test::ReadPack(dir.File(kMusicPackPath));
-    ASSERT_TRUE(entries.has_value());
-    ASSERT_EQ(entries->size(), kExpected.size());
+    const auto entries = sound_test::ReadCleanPack(dir.File(formats::qwx::kMusicPackPath));
+    ASSERT_EQ(entries.size(), kExpected.size());
     for (std::size_t i = 0; i < kExpected.size(); ++i) {
-        const sound_test::PackEntry& entry = (*entries)[i];
+        const sound_test::PackSound& entry = entries[i];
         SCOPED_TRACE(kExpected[i].key);
         EXPECT_EQ(entry.name, kExpected[i].key);
-        EXPECT_EQ(entry.formatTag, 1);
-        EXPECT_EQ(entry.channels, 2);
-        EXPECT_EQ(entry.samplesPerSecond, 22050u);
-        EXPECT_EQ(entry.averageBytesPerSecond, 88200u);
-        EXPECT_EQ(entry.blockAlign, 4);
-        EXPECT_EQ(entry.bitsPerSample, 16);
+        EXPECT_EQ(entry.format, (formats::qwx::WaveFormat{1, 2, 22050, 88200, 4, 16, 0}));
         EXPECT_GE(entry.Seconds(), kExpected[i].loopEnd + 2.0);
         const auto clipped =
             std::count_if(entry.samples.begin(), entry.samples.end(),

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "qwx_reader.h"
+#include "clean_pack.h"
 #include "support/temp_dir.h"
 
 namespace velkan::sound {
 namespace {
+
+using formats::qwx::Pcm16Format;
+using formats::qwx::WaveFormat;
 
 TEST(QwxPackWriter, EntriesReadBackWithNamesFormatsAndSamples) {
     test_support::TempDir dir;
@@ -18,25 +21,14 @@ TEST(QwxPackWriter, EntriesReadBackWithNamesFormatsAndSamples) {
     ASSERT_TRUE(writer.Add(longest, Pcm16Format(2, 44100), {7, 8, 9, 10}));
     ASSERT_TRUE(writer.Close());
 
-    const auto entries = sound_test::ReadPack(path);
-    ASSERT_TRUE(entries.has_value());
-    ASSERT_EQ(entries->size(), 2u);
-    const sound_test::PackEntry& mono = (*entries)[0];
-    EXPECT_EQ(mono.name, "mono");
-    EXPECT_EQ(mono.formatTag, 1);
-    EXPECT_EQ(mono.channels, 1);
-    EXPECT_EQ(mono.samplesPerSecond, 22050u);
-    EXPECT_EQ(mono.averageBytesPerSecond, 44100u);
-    EXPECT_EQ(mono.blockAlign, 2);
-    EXPECT_EQ(mono.bitsPerSample, 16);
-    EXPECT_EQ(mono.extraSize, 0);
-    EXPECT_EQ(mono.samples, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
-    const sound_test::PackEntry& stereo = (*entries)[1];
-    EXPECT_EQ(stereo.name, longest);
-    EXPECT_EQ(stereo.channels, 2);
-    EXPECT_EQ(stereo.averageBytesPerSecond, 176400u);
-    EXPECT_EQ(stereo.blockAlign, 4);
-    EXPECT_EQ(stereo.samples, (std::vector<std::int16_t>{7, 8, 9, 10}));
+    const auto entries = sound_test::ReadCleanPack(path);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "mono");
+    EXPECT_EQ(entries[0].format, (WaveFormat{1, 1, 22050, 44100, 2, 16, 0}));
+    EXPECT_EQ(entries[0].samples, (std::vector<std::int16_t>{1, -2, 32767, -32768}));
+    EXPECT_EQ(entries[1].name, longest);
+    EXPECT_EQ(entries[1].format, (WaveFormat{1, 2, 44100, 176400, 4, 16, 0}));
+    EXPECT_EQ(entries[1].samples, (std::vector<std::int16_t>{7, 8, 9, 10}));
 }
 
 TEST(QwxPackWriter, RefusesNamesThatDoNotFitAndMissingFolders) {
@@ -46,9 +38,7 @@ TEST(QwxPackWriter, RefusesNamesThatDoNotFitAndMissingFolders) {
     EXPECT_FALSE(writer.Add(std::string(32, 'k'), Pcm16Format(1, 22050), {0}));
     EXPECT_FALSE(writer.Add("", Pcm16Format(1, 22050), {0}));
     EXPECT_TRUE(writer.Close()); // refused entries are not written: the pack stays valid
-    const auto entries = sound_test::ReadPack(dir.File("pack.qwx"));
-    ASSERT_TRUE(entries.has_value());
-    EXPECT_TRUE(entries->empty());
+    EXPECT_TRUE(sound_test::ReadCleanPack(dir.File("pack.qwx")).empty());
 
     QwxPackWriter nowhere;
     EXPECT_FALSE(nowhere.Open(dir.File("missing/pack.qwx")));

@@ -1,6 +1,9 @@
-// The table files round-trip through the game's formats, and the readers report the faults the
-// game would swallow: short files, missing commas, a byte order mark, extra data, oversized maps.
+// The table files round-trip through their layouts, and the readers report the faults the game
+// would swallow: short files and lines, missing commas, numbers beyond an int, a byte order mark,
+// extra data, oversized maps, a folder in place of a file.
 #include "tables/table_files.h"
+
+#include <filesystem>
 
 #include <gtest/gtest.h>
 
@@ -43,22 +46,41 @@ TEST(TableFilesTest, TablesReadBackAsWritten) {
     EXPECT_EQ(ReadFileBytes(dir.File("data/exp.dat"))->substr(0, 15), "135,\n340,\n615,\n");
 }
 
-TEST(TableFilesTest, ReadersReportWhatTheGameWouldPassOver) {
+// Each fault is named by its file, line and field; the game itself would wrap a number, skip
+// a line end or read on into the next line.
+TEST(TableFilesTest, ReadersReportEachFaultAtItsLineAndField) {
     struct Case {
         const char* file;
-        const char* bytes;
+        const char* bytes; // null: a folder in place of the file
         const char* fault;
     } cases[] = {
         {"data/exp.dat",
          "\xEF\xBB\xBF"
          "135,\n",
-         "value 1 cannot be read"},
-        {"data/exp.dat", "135,\n340,\n", "value 3 cannot be read"},
-        {"data/sys1.dat", "1,1,0,0,0,0,0,0", "value 8 has no comma"},
-        {"data/sys1.dat", "1,1,0,0,0,0,0,0,0,", "holds more than the table"},
-        {"data/weapon.dat", "8,4,40,10,0,20,16,0,0,0,1,\n", "value 12 cannot be read"},
-        {"data/name_nakama.dat", "one\ntwo\n", "word 3 cannot be read"},
-        {"Game.conf", "1\n1 200\n", "integer 4 cannot be read"},
+         "line 1, field 1 (expTable): \"\xEF\xBB\xBF"
+         "135\" is not a number"},
+        {"data/exp.dat", "135,\n340,\n", "line 3: missing, the file ends before it"},
+        {"data/exp.dat", "4294967346,\n",
+         "line 1, field 1 (expTable): 4294967346 does not fit in an int"},
+        {"data/exp.dat", "135\n", "line 1, field 1 (expTable): no comma after 135"},
+        {"data/exp.dat", " 135,\n", "line 1, field 1 (expTable): \" 135\" is not a number"},
+        {"data/exp.dat", "135,\r\n", "line 1: ends in a carriage return"},
+        {"data/sys1.dat", "1,1,0,0,0,0,0,0",
+         "line 1, field 8 (characterUnlocked): no comma after 0"},
+        {"data/sys1.dat", "1,1,0,0,0,0,0,0,0,", "line 1: more than 8 values"},
+        {"data/sys1.dat", "1,1,0,0,0,0,0,0,\n", "holds more than the table after line 1"},
+        {"data/sys3.dat", "0,6,", "line 1: no line end"},
+        {"data/sys3.dat", "0,6,\n0,\n0,6,\n", "line 2, field 2 (equippedCard2): missing"},
+        {"data/sys4.dat", "0,\n0,\n0,\n0,\n0,\n0,\n0,\n0,\n0,\n,\n",
+         "line 10, field 1 (characterLevel): empty"},
+        {"data/weapon.dat", "8,4,40,10,0,20,16,0,0,0,\n", "line 1, field 11 (mpCost): missing"},
+        {"data/name_nakama.dat", "one\ntwo\n", "line 3: missing, the file ends before it"},
+        {"data/name_nakama.dat", "one two\n",
+         "line 1 (characterNames): holds a blank, which ends a word"},
+        {"data/name_nakama.dat", "one\n\n", "line 2 (characterNames): no word"},
+        {"Game.conf", "1\n1 200\n", "line 3: missing, the file ends before it"},
+        {"Game.conf", "1\n1\n", "line 2, field 2 (code): missing"},
+        {"data/sys2.dat", nullptr, "not a regular file"},
     };
     for (const Case& c : cases) {
         TempDir dir;
@@ -66,7 +88,12 @@ TEST(TableFilesTest, ReadersReportWhatTheGameWouldPassOver) {
         ASSERT_TRUE(WriteGameTables(dir.Path(), MakeGameTables(), error));
         ASSERT_TRUE(WriteSaveTables(dir.Path(), MakeInitialSaveTables(), error));
         ASSERT_TRUE(WriteKeyConfig(dir.Path(), MakeDefaultKeyConfig(), error));
-        ASSERT_TRUE(WriteFileBytes(dir.File(c.file), c.bytes));
+        if (c.bytes != nullptr) {
+            ASSERT_TRUE(WriteFileBytes(dir.File(c.file), c.bytes));
+        } else {
+            std::filesystem::remove(dir.File(c.file));
+            std::filesystem::create_directory(dir.File(c.file));
+        }
         GameTables tables;
         SaveTables save;
         KeyConfigFile config;
@@ -74,17 +101,31 @@ TEST(TableFilesTest, ReadersReportWhatTheGameWouldPassOver) {
         ReadGameTables(dir.Path(), tables, problems);
         ReadSaveTables(dir.Path(), save, problems);
         ReadKeyConfig(dir.Path(), config, problems);
-        ASSERT_EQ(problems.size(), 1u) << c.file << " " << c.bytes;
+        ASSERT_EQ(problems.size(), 1u) << c.file << " " << c.fault;
         EXPECT_EQ(problems[0], std::string(c.file) + ": " + c.fault);
     }
-    TempDir empty;
-    GameTables tables;
+    // A word as long as the game's 100-byte field leaves no room for its zero.
+    TempDir dir;
+    std::string error;
+    ASSERT_TRUE(WriteGameTables(dir.Path(), MakeGameTables(), error));
+    GameTables tables = MakeGameTables();
+    tables.characterNames[7] = std::string(99, 'a');
+    ASSERT_TRUE(WriteGameTables(dir.Path(), tables, error));
     Problems problems;
+    EXPECT_TRUE(ReadGameTables(dir.Path(), tables, problems)) << problems.front();
+    tables.characterNames[7] += 'a';
+    ASSERT_TRUE(WriteGameTables(dir.Path(), tables, error));
+    EXPECT_FALSE(ReadGameTables(dir.Path(), tables, problems));
+    EXPECT_EQ(problems.back(), "data/name_nakama.dat: line 8 (characterNames): 100 bytes, more "
+                               "than the 99 the game's field holds");
+
+    TempDir empty;
+    problems.clear();
     EXPECT_FALSE(ReadGameTables(empty.Path(), tables, problems));
     EXPECT_EQ(problems.front(), "data/exp.dat: missing");
 }
 
-TEST(TableFilesTest, StagesRoundTripAndOversizedMapsAreRefused) {
+TEST(TableFilesTest, StagesRoundTripAndBadSizesAndShortLinesAreRefused) {
     TempDir dir;
     Stage stage;
     stage.number = 7;
@@ -98,22 +139,43 @@ TEST(TableFilesTest, StagesRoundTripAndOversizedMapsAreRefused) {
     ASSERT_TRUE(WriteStage(dir.Path(), stage, error)) << error;
     EXPECT_EQ(ReadFileBytes(dir.File("stage/stage7_size.dat")), "31,45,");
     EXPECT_EQ(ReadFileBytes(dir.File("stage/stage7_etc.dat")), "13");
+    EXPECT_EQ(ReadFileBytes(dir.File("stage/stage7_map.dat"))->substr(0, 7), "0,0,0,0");
     Stage read;
     Problems problems;
     EXPECT_TRUE(ReadStage(dir.Path(), 7, read, problems));
     EXPECT_TRUE(read == stage);
 
-    ASSERT_TRUE(WriteFileBytes(dir.File("stage/stage7_size.dat"), "101,45,"));
-    EXPECT_FALSE(ReadStage(dir.Path(), 7, read, problems));
-    EXPECT_EQ(problems.back(), "stage/stage7_size.dat: size 101 x 45 is not within 1..100");
+    struct Case {
+        const char* size;
+        Problems expected;
+    } cases[] = {
+        {"101,45,", {"stage/stage7_size.dat: size 101 x 45 is not within 1..100"}},
+        // 4294967346 is 2^32 + 50: read with "%d" it would pass as 50.
+        {"4294967346,45,",
+         {"stage/stage7_size.dat: line 1, field 1 (mapWidth): 4294967346 does not fit in an int"}},
+        {"31,", {"stage/stage7_size.dat: line 1, field 2 (mapHeight): missing"}},
+        {"31,46,",
+         {"stage/stage7_map.dat: line 46: missing, the file ends before it",
+          "stage/stage7_tate.dat: line 46: missing, the file ends before it",
+          "stage/stage7_enemy.dat: line 46: missing, the file ends before it"}},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(WriteFileBytes(dir.File("stage/stage7_size.dat"), c.size));
+        problems.clear();
+        EXPECT_FALSE(ReadStage(dir.Path(), 7, read, problems)) << c.size;
+        EXPECT_EQ(problems, c.expected) << c.size;
+    }
 
-    ASSERT_TRUE(WriteFileBytes(dir.File("stage/stage7_size.dat"), "31,46,"));
+    // A value missing in the middle of the map is reported at its own line, not at the end.
+    ASSERT_TRUE(WriteStage(dir.Path(), stage, error)) << error;
+    std::string map = *ReadFileBytes(dir.File("stage/stage7_map.dat"));
+    const std::size_t line12 = 11 * 63; // each line before: 31 times "0," and a line end
+    ASSERT_EQ(map.substr(line12 + 60, 3), "0,\n");
+    map.erase(line12 + 60, 2);
+    ASSERT_TRUE(WriteFileBytes(dir.File("stage/stage7_map.dat"), map));
     problems.clear();
     EXPECT_FALSE(ReadStage(dir.Path(), 7, read, problems));
-    const Problems expected = {"stage/stage7_map.dat: value 0 of line 45 cannot be read",
-                               "stage/stage7_tate.dat: value 0 of line 45 cannot be read",
-                               "stage/stage7_enemy.dat: value 0 of line 45 cannot be read"};
-    EXPECT_EQ(problems, expected);
+    EXPECT_EQ(problems, Problems{"stage/stage7_map.dat: line 12, field 31 (tileMap): missing"});
 }
 
 } // namespace

@@ -11,10 +11,11 @@
 
 #include <SDL.h>
 
+#include "app/app_main.h"
+#include "app/screen_mode.h"
 #include "d3d8/d3d8.h"
 #include "d3d8/d3d8_testing.h"
 #include "engine/frame/program_folder.h"
-#include "frame/app_main.h"
 #include "frame/app_settings.h"
 #include "frame/main_window.h"
 #include "graphics/device.h"
@@ -62,7 +63,7 @@ WindowPicture ReadWindow(SDL_Window* window) {
 // Lets the window's waiting events through (a resize renews the renderer's surface), then
 // clears the back buffer, `colour` on the left half and green on the right, and presents.
 void PresentClearedFrame(D3DCOLOR colour) {
-    platform::PumpSdlEvents();
+    win32_internal::PumpSdlEvents();
     ASSERT_EQ(ClearTarget(colour), D3D_OK);
     const RECT right{320, 0, 640, 480};
     ASSERT_EQ(ClearTargetRect(&right, 0xFF00FF00), D3D_OK);
@@ -102,7 +103,7 @@ void PushFocus(SDL_Window* window, SDL_WindowEventID change) {
     event.window.windowID = SDL_GetWindowID(window);
     event.window.event = static_cast<Uint8>(change);
     SDL_PushEvent(&event);
-    platform::PumpSdlEvents();
+    win32_internal::PumpSdlEvents();
 }
 
 void ExpectClientSize(HWND window, int width, int height) {
@@ -115,7 +116,7 @@ void ExpectClientSize(HWND window, int width, int height) {
 void RunInWindow() {
     const HWND window = GetWindowHandle();
     ASSERT_NE(window, nullptr);
-    SDL_Window* sdl = platform::SdlWindowOf(window);
+    SDL_Window* sdl = win32_internal::SdlWindowOf(window);
     ASSERT_NE(sdl, nullptr);
     IDirect3DDevice8* device = GetDevice();
     ASSERT_NE(device, nullptr);
@@ -132,7 +133,7 @@ void RunInWindow() {
     // Full screen: the frame's switch restyles the window and resets the device.
     ToggleScreenMode();
     EXPECT_EQ(IsWindowMode(), 0);
-    EXPECT_TRUE(platform::IsWindowFullScreen(window));
+    EXPECT_TRUE(win32_internal::IsWindowFullScreen(window));
     EXPECT_EQ(device->TestCooperativeLevel(), D3D_OK);
     PresentClearedFrame(0xFFFFFF00);
     EXPECT_NE(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
@@ -151,7 +152,7 @@ void RunInWindow() {
     // Without the focus the full-screen device is lost and presents nothing; with the focus
     // back it wants a reset, which the engine's Present makes.
     PushFocus(sdl, SDL_WINDOWEVENT_FOCUS_LOST);
-    EXPECT_FALSE(platform::IsApplicationForeground());
+    EXPECT_FALSE(win32_internal::IsApplicationForeground());
     EXPECT_EQ(device->TestCooperativeLevel(), D3DERR_DEVICELOST);
     EXPECT_EQ(device->Present(nullptr, nullptr, nullptr, nullptr), D3DERR_DEVICELOST);
     PushFocus(sdl, SDL_WINDOWEVENT_FOCUS_GAINED);
@@ -164,7 +165,7 @@ void RunInWindow() {
     // And back: a 640 x 480 window again, one pixel to one pixel.
     ToggleScreenMode();
     EXPECT_EQ(IsWindowMode(), 1);
-    EXPECT_FALSE(platform::IsWindowFullScreen(window));
+    EXPECT_FALSE(win32_internal::IsWindowFullScreen(window));
     EXPECT_EQ(GetBackBufferFormat(), D3DFMT_X8R8G8B8);
     PresentClearedFrame(0xFF00FFFF);
     EXPECT_EQ(SDL_GetWindowFlags(sdl) & SDL_WINDOW_FULLSCREEN_DESKTOP, 0u);
