@@ -1,12 +1,24 @@
-// One busy battle frame, drawn three ways: through our Direct3D 8 device, through SDL2's
-// software renderer (the same quads, blends and vertex colours, ARGB8888 textures), and as a
-// plain memcpy of as many pixels as the frame covers. Prints frames per second for each
-// and, last, the ratios ours/SDL and ours/memcpy.
+// One busy battle frame, drawn five ways: through our Direct3D 8 device directly (on one
+// raster thread and on the device's default number), through the engine's CTexture draws,
+// through the engine's CSprite batches, through SDL2's software renderer (the same quads,
+// blends and vertex colours, ARGB8888 textures), and as a plain memcpy of as many pixels as
+// the frame covers. Prints frames per second for each and, last, the ratios engine/device
+// and sprite/device (the cost of the engine's layers), ours/SDL and ours/memcpy.
 //
 // The frame: a full-screen background, 300 rotated 34 x 34 tiles, 800 sprites of 48 x 64
-// and 300 effects of 32 x 32 (a third of them additive), from A1R5G5B5 and A4R4G4B4
+// and 300 effects of 32 x 32 (the last hundred additive), from A1R5G5B5 and A4R4G4B4
 // textures, alpha blending Normal (SRCALPHA / INVSRCALPHA) or Add (SRCALPHA / ONE), alpha
 // test on, point sampling, into a 640 x 480 X8R8G8B8 back buffer. The scene is seeded.
+//
+// Every path draws the same quads: the corners are the engine's (destination plus the
+// -0.5 screen offset, turned about the centre by the engine's sine table), texture
+// coordinates map texel centres one to one (the engine's texel offset is set to 0 here, as
+// the one-colour sprite quads use it), and the engine's frame is checked against the
+// device's pixel for pixel. SDL gets its best vertex order: each quad is cut along its
+// top-left/bottom-right diagonal (indices 0,1,3 / 0,3,2 of the corners top-left, top-right,
+// bottom-left, bottom-right), the one its software renderer recognises as an upright
+// rectangle and copies as a blit; with the other diagonal it shades every quad as two
+// triangles and is about four times slower.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +36,16 @@
 #include <SDL.h>
 
 #include "d3d8/d3d8.h"
+#include "d3d8/d3d8_testing.h"
+#include "draw2d/sprite.h"
+#include "frame/app_settings.h"
+#include "frame/float_geometry.h"
+#include "frame/game_hooks.h"
+#include "frame/math_table.h"
+#include "graphics/device.h"
+#include "graphics/effect_blend.h"
+#include "graphics/surface.h"
+#include "graphics/texture.h"
 
 namespace {
 
@@ -32,8 +54,10 @@ constexpr int kScreenHeight = 480;
 constexpr int kTileCount = 300;
 constexpr int kSpriteCount = 800;
 constexpr int kEffectCount = 300;
+constexpr int kAddedEffects = 100; // the last effects, drawn additive
 
-enum class Blend { Copy, Normal, Add };
+// The engine's blend presets.
+enum Blend : int { kCopy = 0, kNormal = 1, kAdd = 2 };
 
 // A texture's pixels in its own 16-bit format and as ARGB8888 for SDL.
 struct TextureImage {
@@ -44,12 +68,17 @@ struct TextureImage {
     std::vector<std::uint32_t> argb;
 };
 
-// One screen quad: corners in the order top-left, top-right, bottom-left, bottom-right.
+// One quad as the engine draws it: a destination, a source cell in texels and an angle
+// (65536 a turn); and its corners top-left, top-right, bottom-right, bottom-left as they
+// reach the device.
 struct Quad {
-    std::array<float, 4> x{}, y{}, u{}, v{};
+    float left = 0, top = 0, right = 0, bottom = 0;
+    float srcLeft = 0, srcTop = 0, srcRight = 0, srcBottom = 0;
+    int angle = 0;
     D3DCOLOR colour = 0xFFFFFFFF;
     int texture = 0;
-    Blend blend = Blend::Normal;
+    Blend blend = kNormal;
+    std::array<float, 4> x{}, y{}, u{}, v{};
 };
 
 struct Scene {
@@ -111,29 +140,37 @@ TextureImage MakeImage(std::mt19937& random, int width, int height, D3DFORMAT fo
 }
 
 // A quad of w x h pixels centred on (cx, cy), turned by `angle`, sampling the source cell
-// (sx, sy, w, h) of the texture; corners carry the engine's -0.5 screen offset and the
-// texel-centre source offsets.
+// (sx, sy, w, h); its corners as CTexture::DrawRotateF makes them.
 Quad MakeQuad(const TextureImage& image, int texture, float cx, float cy, float w, float h,
-              float angle, int sx, int sy, D3DCOLOR colour, Blend blend) {
-    Quad quad;
-    quad.texture = texture;
-    quad.colour = colour;
-    quad.blend = blend;
-    const float c = std::cos(angle), s = std::sin(angle);
-    const float dx[4] = {-w / 2, w / 2, -w / 2, w / 2};
-    const float dy[4] = {-h / 2, -h / 2, h / 2, h / 2};
-    const float us[4] = {float(sx), float(sx) + w, float(sx), float(sx) + w};
-    const float vs[4] = {float(sy), float(sy), float(sy) + h, float(sy) + h};
-    for (int i = 0; i < 4; ++i) {
-        quad.x[i] = cx + dx[i] * c - dy[i] * s - 0.5f;
-        quad.y[i] = cy + dx[i] * s + dy[i] * c - 0.5f;
-        quad.u[i] = us[i] / image.width;
-        quad.v[i] = vs[i] / image.height;
+              int angle, int sx, int sy, D3DCOLOR colour, Blend blend) {
+    Quad q;
+    q.texture = texture;
+    q.colour = colour;
+    q.blend = blend;
+    q.angle = angle;
+    q.left = cx - w / 2, q.top = cy - h / 2, q.right = cx + w / 2, q.bottom = cy + h / 2;
+    q.srcLeft = float(sx), q.srcTop = float(sy), q.srcRight = float(sx) + w,
+    q.srcBottom = float(sy) + h;
+    const float s = -0.5f; // the engine's screen offset
+    q.x = {q.left + s, q.right + s, q.right + s, q.left + s};
+    q.y = {q.top + s, q.top + s, q.bottom + s, q.bottom + s};
+    if (angle != 0) {
+        const float mx = (q.left + q.right) * 0.5f, my = (q.top + q.bottom) * 0.5f;
+        for (int i = 0; i < 4; ++i) {
+            float dx = q.x[i] - mx, dy = q.y[i] - my;
+            RotatePointFloat(&dx, &dy, angle);
+            q.x[i] = dx + mx;
+            q.y[i] = dy + my;
+        }
     }
-    return quad;
+    const float iw = 1.0f / float(image.width), ih = 1.0f / float(image.height);
+    q.u = {q.srcLeft * iw, q.srcRight * iw, q.srcRight * iw, q.srcLeft * iw};
+    q.v = {q.srcTop * ih, q.srcTop * ih, q.srcBottom * ih, q.srcBottom * ih};
+    return q;
 }
 
 Scene MakeScene() {
+    InitializeMathTable(); // the rotations read the sine table
     Scene scene;
     std::mt19937 random(20260101);
     scene.textures.push_back(MakeImage(random, 1024, 512, D3DFMT_A1R5G5B5, 1024, 512, true));
@@ -146,25 +183,26 @@ Scene MakeScene() {
     auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
 
     scene.quads.push_back(MakeQuad(scene.textures[0], 0, kScreenWidth / 2.0f, kScreenHeight / 2.0f,
-                                   kScreenWidth, kScreenHeight, 0, 0, 0, 0xFFFFFFFF, Blend::Copy));
+                                   kScreenWidth, kScreenHeight, 0, 0, 0, 0xFFFFFFFF, kCopy));
     scene.pixelsCovered += kScreenWidth * kScreenHeight;
     for (int i = 0; i < kTileCount; ++i) {
         scene.quads.push_back(MakeQuad(scene.textures[1], 1, uniform(0, kScreenWidth),
-                                       uniform(0, kScreenHeight), 34, 34, uniform(0, 6.2832f),
-                                       34 * pick(7), 34 * pick(7), 0xFFFFFFFF, Blend::Normal));
+                                       uniform(0, kScreenHeight), 34, 34, 1 + pick(65535),
+                                       34 * pick(7), 34 * pick(7), 0xFFFFFFFF, kNormal));
         scene.pixelsCovered += 34 * 34;
     }
     for (int i = 0; i < kSpriteCount; ++i) {
         const D3DCOLOR tint = pick(4) == 0 ? 0xC0FF8080 : 0xFFFFFFFF;
         scene.quads.push_back(MakeQuad(scene.textures[2], 2, uniform(0, kScreenWidth),
                                        uniform(0, kScreenHeight), 48, 64, 0, 48 * pick(5),
-                                       64 * pick(4), tint, Blend::Normal));
+                                       64 * pick(4), tint, kNormal));
         scene.pixelsCovered += 48 * 64;
     }
     for (int i = 0; i < kEffectCount; ++i) {
-        scene.quads.push_back(MakeQuad(
-            scene.textures[3], 3, uniform(0, kScreenWidth), uniform(0, kScreenHeight), 32, 32, 0,
-            32 * pick(4), 32 * pick(4), 0xFFFFFFFF, i % 3 == 0 ? Blend::Add : Blend::Normal));
+        scene.quads.push_back(MakeQuad(scene.textures[3], 3, uniform(0, kScreenWidth),
+                                       uniform(0, kScreenHeight), 32, 32, 0, 32 * pick(4),
+                                       32 * pick(4), 0xFFFFFFFF,
+                                       i >= kEffectCount - kAddedEffects ? kAdd : kNormal));
         scene.pixelsCovered += 32 * 32;
     }
     return scene;
@@ -175,7 +213,42 @@ const Scene& TheScene() {
     return scene;
 }
 
-// --- Our device ---------------------------------------------------------------------
+// The pixels of a locked X8R8G8B8 surface as 0x00RRGGBB.
+std::vector<std::uint32_t> ReadPixels(const void* bits, int pitch) {
+    std::vector<std::uint32_t> out(std::size_t(kScreenWidth) * kScreenHeight);
+    for (int y = 0; y < kScreenHeight; ++y) {
+        std::memcpy(out.data() + std::size_t(y) * kScreenWidth,
+                    static_cast<const std::uint8_t*>(bits) + std::size_t(y) * pitch,
+                    kScreenWidth * 4);
+    }
+    for (std::uint32_t& p : out)
+        p &= 0x00FFFFFF;
+    return out;
+}
+
+// The frame's states, the engine's 2D states with point sampling, clamping and the alpha test.
+template <typename SetRender, typename SetStage>
+void SetFrameStates(SetRender setRender, SetStage setStage) {
+    setRender(D3DRS_CULLMODE, D3DCULL_NONE);
+    setRender(D3DRS_ZENABLE, D3DZB_FALSE);
+    setRender(D3DRS_LIGHTING, FALSE);
+    setRender(D3DRS_ALPHABLENDENABLE, TRUE);
+    setRender(D3DRS_ALPHATESTENABLE, TRUE);
+    setRender(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
+    setRender(D3DRS_ALPHAREF, 0);
+    setStage(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
+    setStage(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+    setStage(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+    setStage(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
+    setStage(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+    setStage(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+    setStage(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+    setStage(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+    setStage(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    setStage(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+}
+
+// --- Our device, called directly -----------------------------------------------------
 
 struct Vertex {
     float x, y, z, rhw;
@@ -184,10 +257,14 @@ struct Vertex {
 };
 constexpr DWORD kVertexFvf = D3DFVF_XYZRHW | D3DFVF_DIFFUSE | D3DFVF_TEX1;
 
-class OurRenderer {
+class DeviceRenderer {
 public:
-    OurRenderer() {
+    explicit DeviceRenderer(int threads) {
+        d3d8_internal::AdapterProfile profile = d3d8_internal::DefaultAdapterProfile();
+        if (threads > 0) profile.rasterThreads = threads;
+        d3d8_testing::SetAdapterProfile(profile);
         d3d_ = Direct3DCreate8(D3D_SDK_VERSION);
+        d3d8_testing::ResetAdapterProfile();
         if (d3d_ == nullptr) return;
         D3DPRESENT_PARAMETERS p{};
         p.BackBufferWidth = kScreenWidth;
@@ -218,45 +295,30 @@ public:
             texture->UnlockRect(0);
             textures_.push_back(texture);
         }
-        // The states the engine's 2D drawing runs with.
-        device_->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-        device_->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
-        device_->SetRenderState(D3DRS_LIGHTING, FALSE);
-        device_->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
-        device_->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE);
-        device_->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_GREATER);
-        device_->SetRenderState(D3DRS_ALPHAREF, 0);
-        device_->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE);
-        device_->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
-        device_->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
-        device_->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
-        device_->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
-        device_->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
-        device_->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
-        device_->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
-        device_->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
-        device_->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+        SetFrameStates([&](D3DRENDERSTATETYPE s, DWORD v) { device_->SetRenderState(s, v); },
+                       [&](DWORD stage, D3DTEXTURESTAGESTATETYPE s, DWORD v) {
+                           device_->SetTextureStageState(stage, s, v);
+                       });
         device_->SetVertexShader(kVertexFvf);
         ready_ = true;
     }
 
-    ~OurRenderer() {
+    ~DeviceRenderer() {
         for (IDirect3DTexture8* texture : textures_)
             texture->Release();
         if (device_ != nullptr) device_->Release();
         if (d3d_ != nullptr) d3d_->Release();
     }
 
-    OurRenderer(const OurRenderer&) = delete;
-    OurRenderer& operator=(const OurRenderer&) = delete;
+    DeviceRenderer(const DeviceRenderer&) = delete;
+    DeviceRenderer& operator=(const DeviceRenderer&) = delete;
 
     bool Ready() const { return ready_; }
 
     void DrawFrame() {
         device_->BeginScene();
         int boundTexture = -1;
-        Blend blend = Blend::Copy;
-        SetBlend(blend);
+        int blend = -1;
         for (const Quad& quad : TheScene().quads) {
             // The engine's state cache skips unchanged states; so do we here.
             if (quad.texture != boundTexture) {
@@ -271,47 +333,40 @@ public:
             for (int i = 0; i < 4; ++i) {
                 vertices[i] = {quad.x[i], quad.y[i], 0.0f, 1.0f, quad.colour, quad.u[i], quad.v[i]};
             }
-            device_->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, vertices, sizeof(Vertex));
+            device_->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, vertices, sizeof(Vertex));
         }
         device_->EndScene();
     }
 
-    // The back buffer as 0x00RRGGBB.
+    // Waits for the frame: locking the back buffer finishes every draw before it.
     std::vector<std::uint32_t> Pixels() {
-        std::vector<std::uint32_t> out(std::size_t(kScreenWidth) * kScreenHeight);
+        std::vector<std::uint32_t> out;
         IDirect3DSurface8* back = nullptr;
         if (device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return out;
         D3DLOCKED_RECT locked;
-        if (back->LockRect(&locked, nullptr, 0) == D3D_OK) {
-            for (int y = 0; y < kScreenHeight; ++y) {
-                std::memcpy(out.data() + std::size_t(y) * kScreenWidth,
-                            static_cast<std::uint8_t*>(locked.pBits) + y * locked.Pitch,
-                            kScreenWidth * 4);
-            }
+        if (back->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) {
+            out = ReadPixels(locked.pBits, locked.Pitch);
             back->UnlockRect();
         }
         back->Release();
-        for (std::uint32_t& p : out)
-            p &= 0x00FFFFFF;
         return out;
     }
 
+    void Finish() {
+        IDirect3DSurface8* back = nullptr;
+        if (device_->GetBackBuffer(0, D3DBACKBUFFER_TYPE_MONO, &back) != D3D_OK) return;
+        D3DLOCKED_RECT locked;
+        if (back->LockRect(&locked, nullptr, D3DLOCK_READONLY) == D3D_OK) back->UnlockRect();
+        back->Release();
+    }
+
 private:
-    void SetBlend(Blend blend) {
-        switch (blend) {
-        case Blend::Copy:
-            device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_ONE);
-            device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ZERO);
-            break;
-        case Blend::Normal:
-            device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
-            break;
-        case Blend::Add:
-            device_->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
-            device_->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_ONE);
-            break;
-        }
+    void SetBlend(int blend) {
+        static constexpr DWORD kFactors[3][2] = {{D3DBLEND_ONE, D3DBLEND_ZERO},
+                                                 {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                                 {D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
+        device_->SetRenderState(D3DRS_SRCBLEND, kFactors[blend][0]);
+        device_->SetRenderState(D3DRS_DESTBLEND, kFactors[blend][1]);
     }
 
     IDirect3D8* d3d_ = nullptr;
@@ -319,6 +374,167 @@ private:
     std::vector<IDirect3DTexture8*> textures_;
     bool ready_ = false;
 };
+
+// --- The engine: CTexture draws and CSprite batches ----------------------------------
+
+// A texture of the scene's own format with its pictures, as the creators make textures.
+class SceneTexture : public CTexture {
+public:
+    explicit SceneTexture(const TextureImage& image) {
+        width_ = requestWidth_ = image.width;
+        height_ = requestHeight_ = image.height;
+        format_ = image.format;
+        invWidth_ = 1.0f / float(image.width);
+        invHeight_ = 1.0f / float(image.height);
+        if (CreateBackup() == 0 ||
+            FAILED(GetDevice()->CreateTexture(UINT(image.width), UINT(image.height), 1, 0,
+                                              image.format, D3DPOOL_DEFAULT, &texture_))) {
+            return;
+        }
+        void* bits = nullptr;
+        int pitch = 0;
+        valid_ = 1;
+        if (Lock(&bits, &pitch) == 0) {
+            valid_ = 0;
+            return;
+        }
+        for (int y = 0; y < image.height; ++y) {
+            std::memcpy(static_cast<std::uint8_t*>(bits) + std::size_t(y) * pitch,
+                        image.pixels.data() + std::size_t(y) * image.width,
+                        image.width * sizeof(std::uint16_t));
+        }
+        Unlock();
+        Update();
+    }
+};
+
+// The engine's device layer with the texture, surface, effect and sprite modules, on the
+// default adapter with `threads` raster threads (0: the device's default).
+class Engine {
+public:
+    Engine() {
+        SetWindowMode(1);
+        SetScreenSize(kScreenWidth, kScreenHeight);
+        if (InitializeDirectXGraphics() != 1) return;
+        started_ = true;
+        if (InitializeTexture() != 1 || InitializeSurface() != 1 || InitializeEffect() != 1 ||
+            InitializeSprite() != 1) {
+            return;
+        }
+        for (const TextureImage& image : TheScene().textures) {
+            textures_.push_back(new SceneTexture(image));
+            if (textures_.back()->IsValid() == 0) return;
+        }
+        // One batch for each run of quads of one texture and blend.
+        const std::vector<Quad>& quads = TheScene().quads;
+        for (std::size_t i = 0; i < quads.size();) {
+            std::size_t end = i;
+            while (end < quads.size() && quads[end].texture == quads[i].texture &&
+                   quads[end].blend == quads[i].blend) {
+                ++end;
+            }
+            CSprite* batch = CreateSprite(int(end - i), 1, quads[i].blend, nullptr);
+            if (batch == nullptr || batch->GetMaxPolygon() < 2 * (end - i)) return;
+            batch->SetTexture(textures_[std::size_t(quads[i].texture)], 0);
+            batches_.push_back({batch, i, end});
+            i = end;
+        }
+        SetFrameStates([](DWORD s, DWORD v) { SetRenderState(s, v); },
+                       [](DWORD stage, DWORD s, DWORD v) { SetTextureStageState(stage, s, v); });
+        // Texel centres one to one, as the one-colour sprite quads draw.
+        SetTexelOffset(0.0f);
+        ready_ = true;
+    }
+
+    ~Engine() {
+        if (!started_) return;
+        DestroySprite();
+        DestroyEffect();
+        DestroySurface();
+        DestroyTexture();
+        DestroyDirectXGraphics();
+    }
+
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    bool Ready() const { return ready_; }
+
+    // The raster threads of the engine's device (0: its default).
+    void UseThreads(int threads) { d3d8_testing::SetRasterThreads(GetDevice(), threads); }
+
+    // Every quad through CTexture::DrawF or DrawRotateF.
+    void DrawTextures() {
+        BeginScene();
+        for (const Quad& q : TheScene().quads) {
+            const CFloatRect dst(q.left, q.top, q.right, q.bottom);
+            const CFloatRect src(q.srcLeft, q.srcTop, q.srcRight, q.srcBottom);
+            CTexture* texture = textures_[std::size_t(q.texture)];
+            if (q.angle == 0) {
+                texture->DrawF(&dst, 0.0f, &src, q.colour, q.blend);
+            } else {
+                texture->DrawRotateF(&dst, 0.0f, &src, q.angle, q.colour, q.blend);
+            }
+        }
+        EndScene();
+    }
+
+    // The frame as a game builds it each frame: the batches emptied, every quad pushed, the
+    // batches drawn in order.
+    void DrawSprites() {
+        BeginScene();
+        const std::vector<Quad>& quads = TheScene().quads;
+        for (const Batch& b : batches_) {
+            b.sprite->Clear();
+            for (std::size_t i = b.first; i < b.end; ++i) {
+                const Quad& q = quads[i];
+                const CFloatRect dst(q.left, q.top, q.right, q.bottom);
+                const CFloatRect src(q.srcLeft, q.srcTop, q.srcRight, q.srcBottom);
+                if (q.angle == 0) {
+                    b.sprite->DrawQuad(&dst, 0.0f, &src, q.colour, 1);
+                } else {
+                    b.sprite->DrawQuadRotate(&dst, 0.0f, &src, q.colour, q.angle,
+                                             (q.right - q.left) / 2, (q.bottom - q.top) / 2, 1);
+                }
+            }
+        }
+        for (const Batch& b : batches_)
+            b.sprite->Render();
+        EndScene();
+    }
+
+    std::vector<std::uint32_t> Pixels() {
+        std::vector<std::uint32_t> out;
+        void* bits = nullptr;
+        int pitch = 0;
+        if (LockBackBuffer(&bits, &pitch) == 1 && bits != nullptr) {
+            out = ReadPixels(bits, pitch);
+            UnlockBackBuffer();
+        }
+        return out;
+    }
+
+    void Finish() {
+        void* bits = nullptr;
+        int pitch = 0;
+        if (LockBackBuffer(&bits, &pitch) == 1) UnlockBackBuffer();
+    }
+
+private:
+    struct Batch {
+        CSprite* sprite;
+        std::size_t first, end;
+    };
+    bool started_ = false;
+    bool ready_ = false;
+    std::vector<CTexture*> textures_; // the texture module releases them
+    std::vector<Batch> batches_;      // the sprite module releases them
+};
+
+Engine& TheEngine() {
+    static Engine engine;
+    return engine;
+}
 
 // --- SDL2's software renderer ---------------------------------------------------------
 
@@ -355,19 +571,23 @@ public:
     bool Ready() const { return ready_; }
 
     void DrawFrame() {
-        static constexpr int kIndices[6] = {0, 1, 2, 1, 3, 2};
+        // Corners top-left, top-right, bottom-left, bottom-right; cut along top-left to
+        // bottom-right, SDL's rectangle order (see the comment at the top).
+        static constexpr int kIndices[6] = {0, 1, 3, 0, 3, 2};
+        static constexpr int kCorner[4] = {0, 1, 3, 2}; // ours: TL, TR, BR, BL
         for (const Quad& quad : TheScene().quads) {
-            SDL_Texture* texture = textures_[quad.texture];
-            SDL_SetTextureBlendMode(texture, quad.blend == Blend::Copy     ? SDL_BLENDMODE_NONE
-                                             : quad.blend == Blend::Normal ? SDL_BLENDMODE_BLEND
-                                                                           : SDL_BLENDMODE_ADD);
+            SDL_Texture* texture = textures_[std::size_t(quad.texture)];
+            SDL_SetTextureBlendMode(texture, quad.blend == kCopy     ? SDL_BLENDMODE_NONE
+                                             : quad.blend == kNormal ? SDL_BLENDMODE_BLEND
+                                                                     : SDL_BLENDMODE_ADD);
             const SDL_Color colour{Uint8(quad.colour >> 16), Uint8(quad.colour >> 8),
                                    Uint8(quad.colour), Uint8(quad.colour >> 24)};
             SDL_Vertex vertices[4];
             for (int i = 0; i < 4; ++i) {
+                const int c = kCorner[i];
                 // SDL samples at pixel centres +0.5; undo the Direct3D offset.
                 vertices[i] = {
-                    {quad.x[i] + 0.5f, quad.y[i] + 0.5f}, colour, {quad.u[i], quad.v[i]}};
+                    {quad.x[c] + 0.5f, quad.y[c] + 0.5f}, colour, {quad.u[c], quad.v[c]}};
             }
             SDL_RenderGeometry(renderer_, texture, vertices, 4, kIndices, 6);
         }
@@ -375,15 +595,7 @@ public:
     }
 
     std::vector<std::uint32_t> Pixels() const {
-        std::vector<std::uint32_t> out(std::size_t(kScreenWidth) * kScreenHeight);
-        for (int y = 0; y < kScreenHeight; ++y) {
-            std::memcpy(out.data() + std::size_t(y) * kScreenWidth,
-                        static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch,
-                        kScreenWidth * 4);
-        }
-        for (std::uint32_t& p : out)
-            p &= 0x00FFFFFF;
-        return out;
+        return ReadPixels(surface_->pixels, surface_->pitch);
     }
 
 private:
@@ -395,18 +607,68 @@ private:
 
 // --- The benchmarks -------------------------------------------------------------------
 
-void BM_BattleFrameOurDevice(benchmark::State& state) {
-    OurRenderer renderer;
+// Each frame is finished (read back) before the next one starts.
+void RunDevice(benchmark::State& state, int threads) {
+    DeviceRenderer renderer(threads);
     if (!renderer.Ready()) {
         state.SkipWithError("the device could not be made");
         return;
     }
     for (auto _ : state) {
         renderer.DrawFrame();
+        renderer.Finish();
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(BM_BattleFrameOurDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BattleFrameDeviceOneThread(benchmark::State& state) {
+    RunDevice(state, 1);
+}
+BENCHMARK(BM_BattleFrameDeviceOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BattleFrameDevice(benchmark::State& state) {
+    RunDevice(state, 0);
+}
+BENCHMARK(BM_BattleFrameDevice)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+template <bool Sprites> void RunEngine(benchmark::State& state, int threads) {
+    Engine& engine = TheEngine();
+    if (!engine.Ready()) {
+        state.SkipWithError("the engine's device layer could not be started");
+        return;
+    }
+    engine.UseThreads(threads);
+    for (auto _ : state) {
+        if constexpr (Sprites) {
+            engine.DrawSprites();
+        } else {
+            engine.DrawTextures();
+        }
+        engine.Finish();
+        benchmark::ClobberMemory();
+    }
+    engine.UseThreads(0);
+}
+
+void BM_BattleFrameEngineOneThread(benchmark::State& state) {
+    RunEngine<false>(state, 1);
+}
+BENCHMARK(BM_BattleFrameEngineOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BattleFrameEngine(benchmark::State& state) {
+    RunEngine<false>(state, 0);
+}
+BENCHMARK(BM_BattleFrameEngine)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BattleFrameSpriteOneThread(benchmark::State& state) {
+    RunEngine<true>(state, 1);
+}
+BENCHMARK(BM_BattleFrameSpriteOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BattleFrameSprite(benchmark::State& state) {
+    RunEngine<true>(state, 0);
+}
+BENCHMARK(BM_BattleFrameSprite)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BattleFrameSdlSoftware(benchmark::State& state) {
     SdlRenderer renderer;
@@ -440,7 +702,7 @@ void BM_BattleFrameMemcpy(benchmark::State& state) {
 }
 BENCHMARK(BM_BattleFrameMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The console report, keeping each benchmark's frames per second for the final line.
+// The console report, keeping each benchmark's frames per second for the final lines.
 class FrameRateReporter final : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -457,30 +719,71 @@ public:
     std::map<std::string, double> framesPerSecond;
 };
 
-// How alike the two pictures are: the mean absolute difference per colour channel.
-void ComparePictures() {
-    OurRenderer ours;
-    SdlRenderer sdl;
-    if (!ours.Ready() || !sdl.Ready()) return;
-    ours.DrawFrame();
-    sdl.DrawFrame();
-    const std::vector<std::uint32_t> a = ours.Pixels();
-    const std::vector<std::uint32_t> b = sdl.Pixels();
+// How many pixels of two pictures differ, and the mean absolute difference per channel.
+void Compare(const char* what, const std::vector<std::uint32_t>& a,
+             const std::vector<std::uint32_t>& b) {
+    if (a.empty() || a.size() != b.size()) {
+        std::printf("pictures: %s: not drawn\n", what);
+        return;
+    }
     double sum = 0;
+    std::size_t differing = 0;
     for (std::size_t i = 0; i < a.size(); ++i) {
+        differing += a[i] != b[i];
         for (int shift = 0; shift < 24; shift += 8) {
             sum += std::abs(int((a[i] >> shift) & 255) - int((b[i] >> shift) & 255));
         }
     }
-    std::printf("pictures: mean |ours - SDL| per channel %.2f of 255 (%llu pixels drawn)\n",
-                sum / (a.size() * 3.0), static_cast<unsigned long long>(TheScene().pixelsCovered));
+    std::printf("pictures: %s: %zu pixels differ, mean |difference| per channel %.3f of 255\n",
+                what, differing, sum / (a.size() * 3.0));
+}
+
+// The five frames against the device's on one thread.
+void ComparePictures() {
+    std::vector<std::uint32_t> reference, threaded;
+    {
+        DeviceRenderer one(1);
+        if (!one.Ready()) return;
+        one.DrawFrame();
+        reference = one.Pixels();
+        DeviceRenderer many(0);
+        if (many.Ready()) {
+            many.DrawFrame();
+            threaded = many.Pixels();
+        }
+    }
+    Compare("device, default threads vs one", threaded, reference);
+    Engine& engine = TheEngine();
+    if (engine.Ready()) {
+        engine.DrawTextures();
+        Compare("engine CTexture vs device", engine.Pixels(), reference);
+        engine.DrawSprites();
+        Compare("engine CSprite vs device", engine.Pixels(), reference);
+    }
+    SdlRenderer sdl;
+    if (sdl.Ready()) {
+        sdl.DrawFrame();
+        Compare("SDL2 software vs device", sdl.Pixels(), reference);
+    }
+    std::printf("pixels drawn per frame: %llu\n",
+                static_cast<unsigned long long>(TheScene().pixelsCovered));
 }
 
 } // namespace
 
+// The engine's game hooks: this program runs no game.
+int GameInit() {
+    return 1;
+}
+void GameMain(int, char**) {}
+
 int main(int argc, char** argv) {
+    // The engine's device layer runs headless: no window, frames stay in memory.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::printf("raster threads: device default %d\n",
+                d3d8_internal::DefaultAdapterProfile().rasterThreads);
     ComparePictures();
     FrameRateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -488,12 +791,28 @@ int main(int argc, char** argv) {
         const auto found = reporter.framesPerSecond.find(name);
         return found != reporter.framesPerSecond.end() ? found->second : 0.0;
     };
-    const double ours = fps("BM_BattleFrameOurDevice");
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    const double device1 = fps("BM_BattleFrameDeviceOneThread");
+    const double device = fps("BM_BattleFrameDevice");
+    const double engine1 = fps("BM_BattleFrameEngineOneThread");
+    const double engine = fps("BM_BattleFrameEngine");
+    const double sprite1 = fps("BM_BattleFrameSpriteOneThread");
+    const double sprite = fps("BM_BattleFrameSprite");
     const double sdl = fps("BM_BattleFrameSdlSoftware");
     const double copy = fps("BM_BattleFrameMemcpy");
-    std::printf("frames per second: ours %.1f, SDL2 software %.1f, memcpy %.1f; "
-                "ours/SDL %.2f, ours/memcpy %.3f\n",
-                ours, sdl, copy, sdl > 0 ? ours / sdl : 0.0, copy > 0 ? ours / copy : 0.0);
+    std::printf("frames per second, one raster thread: device %.1f, engine %.1f, sprite %.1f\n",
+                device1, engine1, sprite1);
+    std::printf("frames per second, default threads:   device %.1f, engine %.1f, sprite %.1f\n",
+                device, engine, sprite);
+    std::printf("frames per second: SDL2 software %.1f, memcpy %.1f\n", sdl, copy);
+    std::printf("one thread: engine/device %.3f, sprite/device %.3f, ours/SDL %.2f, "
+                "ours/memcpy %.3f\n",
+                ratio(engine1, device1), ratio(sprite1, device1), ratio(device1, sdl),
+                ratio(device1, copy));
+    std::printf("threads:    engine/device %.3f, sprite/device %.3f, ours/SDL %.2f, "
+                "ours/memcpy %.3f\n",
+                ratio(engine, device), ratio(sprite, device), ratio(device, sdl),
+                ratio(device, copy));
     benchmark::Shutdown();
     return 0;
 }

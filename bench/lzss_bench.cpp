@@ -1,11 +1,16 @@
-// LZSS decoding against zlib's inflate on the same bytes: a BGRA picture (gradients with
-// noise, flat runs, repeated tiles, transparent areas) and Shift-JIS/ASCII text. Both are
-// packed once before timing; zlib uses the level whose ratio is closest to ours.
-// Ends with one line: both decode speeds and their ratio.
+// LZSS decoding against zlib's inflate and LZ4's decoder on the same bytes: a BGRA picture
+// (gradients with noise, flat runs, repeated tiles, transparent areas) and Shift-JIS/ASCII
+// text. All are packed once before timing; zlib uses the level whose ratio is closest to
+// ours, LZ4 its high-compression coder at the default level. LZ4 (byte-aligned tokens, long
+// literal runs and matches, one copy loop per sequence) stands for the limit of
+// byte-oriented LZ decoding; zlib's inflate adds Huffman decoding on top.
+// Ends with one line: the three decode speeds, LZSS/zlib and LZSS/LZ4.
 //
 //   <release build>/bench/bench_lzss [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
+#include <lz4.h>
+#include <lz4hc.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -140,6 +145,7 @@ struct Packed {
     Bytes raw;
     Bytes lzss;
     Bytes zlib;
+    Bytes lz4;
 };
 
 Bytes PackLzss(const Bytes& raw) {
@@ -163,6 +169,19 @@ Bytes PackZlib(const Bytes& raw, int level) {
         std::exit(1);
     }
     packed.resize(size);
+    return packed;
+}
+
+Bytes PackLz4(const Bytes& raw) {
+    Bytes packed(static_cast<std::size_t>(LZ4_compressBound(static_cast<int>(raw.size()))));
+    const int size = LZ4_compress_HC(
+        reinterpret_cast<const char*>(raw.data()), reinterpret_cast<char*>(packed.data()),
+        static_cast<int>(raw.size()), static_cast<int>(packed.size()), LZ4HC_CLEVEL_DEFAULT);
+    if (size <= 0) {
+        std::fprintf(stderr, "LZ4_compress_HC failed\n");
+        std::exit(1);
+    }
+    packed.resize(static_cast<std::size_t>(size));
     return packed;
 }
 
@@ -196,14 +215,17 @@ void Prepare() {
         }
     }
     std::size_t zlib = 0;
+    std::size_t lz4 = 0;
     for (auto& p : data) {
         p.zlib = PackZlib(p.raw, zlibLevel);
         zlib += p.zlib.size();
+        p.lz4 = PackLz4(p.raw);
+        lz4 += p.lz4.size();
     }
     std::printf("Data: %zu bytes (image %zu, text %zu); LZSS packs to %.1f%%, zlib level %d "
-                "to %.1f%%\n",
+                "to %.1f%%, LZ4 HC to %.1f%%\n",
                 raw, data[0].raw.size(), data[1].raw.size(), 100.0 * lzss / raw, zlibLevel,
-                100.0 * zlib / raw);
+                100.0 * zlib / raw, 100.0 * lz4 / raw);
 }
 
 void DecodeLzssOnce(const Packed& p, Bytes& out) {
@@ -220,6 +242,15 @@ void InflateOnce(const Packed& p, Bytes& out) {
     if (uncompress(out.data(), &size, p.zlib.data(), static_cast<uLong>(p.zlib.size())) != Z_OK ||
         size != p.raw.size()) {
         std::fprintf(stderr, "uncompress failed\n");
+        std::exit(1);
+    }
+}
+
+void Lz4DecodeOnce(const Packed& p, Bytes& out) {
+    if (LZ4_decompress_safe(reinterpret_cast<const char*>(p.lz4.data()),
+                            reinterpret_cast<char*>(out.data()), static_cast<int>(p.lz4.size()),
+                            static_cast<int>(out.size())) != static_cast<int>(p.raw.size())) {
+        std::fprintf(stderr, "LZ4_decompress_safe failed\n");
         std::exit(1);
     }
 }
@@ -279,6 +310,8 @@ int main(int argc, char** argv) {
             ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("ZlibInflate/" + suffix).c_str(), RunDecode<InflateOnce>, set)
             ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Lz4Decode/" + suffix).c_str(), RunDecode<Lz4DecodeOnce>, set)
+            ->Unit(benchmark::kMillisecond);
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
@@ -292,9 +325,13 @@ int main(int argc, char** argv) {
 
     const auto lzss = reporter.rates.find("LzssDecode/all");
     const auto zlib = reporter.rates.find("ZlibInflate/all");
-    if (lzss != reporter.rates.end() && zlib != reporter.rates.end() && zlib->second > 0) {
-        std::printf("LZSS decode: %.1f MB/s, zlib inflate: %.1f MB/s, ratio LZSS/zlib: %.2f\n",
-                    lzss->second / 1e6, zlib->second / 1e6, lzss->second / zlib->second);
+    const auto lz4 = reporter.rates.find("Lz4Decode/all");
+    const auto end = reporter.rates.end();
+    if (lzss != end && zlib != end && lz4 != end && zlib->second > 0 && lz4->second > 0) {
+        std::printf("LZSS decode: %.1f MB/s, zlib inflate: %.1f MB/s, LZ4 decode: %.1f MB/s, "
+                    "ratio LZSS/zlib: %.2f, LZSS/LZ4: %.2f\n",
+                    lzss->second / 1e6, zlib->second / 1e6, lz4->second / 1e6,
+                    lzss->second / zlib->second, lzss->second / lz4->second);
     }
     return 0;
 }

@@ -35,6 +35,12 @@ endif()
 add_compile_options(${VELKAN_WARNINGS} ${VELKAN_SANITIZER_FLAGS})
 add_link_options(${VELKAN_SANITIZER_FLAGS})
 
+# Release code is placed one function and one object per section, so that a program's link
+# can drop what it never reaches (Velkan links with --gc-sections). Debug builds check the
+# standard library's containers and iterators (bounds of operator[], front() of empty ones).
+add_compile_options($<$<CONFIG:Release>:-ffunction-sections> $<$<CONFIG:Release>:-fdata-sections>)
+add_compile_definitions($<$<CONFIG:Debug>:_GLIBCXX_ASSERTIONS>)
+
 # Sources of the engine and the game keep their texts as Shift-JIS (CP932) bytes, as the
 # system's files, logs and font names do; sources are UTF-8. Only GCC can re-encode string
 # literals. The fuzz build (clang) leaves them UTF-8: only log texts differ there.

@@ -1,4 +1,5 @@
-// DecodeLzss on arbitrary packed bytes, and EncodeLzss/DecodeLzss round trips.
+// DecodeLzss on arbitrary packed bytes, checked against the plain ring decoder, and
+// EncodeLzss/DecodeLzss round trips.
 // Input: 3 bytes of unpacked size (little-endian, cut to below 1 MiB), then the packed
 // bytes. The packed bytes sit in a heap block of exactly their size and the output in
 // one of exactly the unpacked size, so that any access beyond either shows.
@@ -11,6 +12,7 @@
 #include <memory>
 
 #include "frame/lzss.h"
+#include "support/lzss_reference.h"
 
 namespace {
 
@@ -30,6 +32,14 @@ void DecodeArbitrary(const std::uint8_t* data, std::size_t size) {
     const int result = DecodeLzss(packed.get(), static_cast<DWORD>(packedSize), &outPointer,
                                   static_cast<int>(unpacked), nullptr);
     if (outPointer != out.get() || (unpacked == 0 && result != 0)) {
+        std::abort();
+    }
+    const test_support::LzssReference expected =
+        test_support::DecodeLzssThroughRing(packed.get(), packedSize, unpacked);
+    if (result != expected.result ||
+        (!expected.out.empty() &&
+         std::memcmp(out.get(), expected.out.data(), expected.out.size()) != 0)) {
+        std::fprintf(stderr, "DecodeLzss differs from the ring decoder (%u bytes)\n", unpacked);
         std::abort();
     }
 }

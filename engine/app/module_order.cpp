@@ -12,6 +12,14 @@
 #include "frame/startup_text.h"
 #include "frame/system_info.h"
 #include "frame/timer.h"
+#include "frame/window_proc.h"
+#include "draw2d/font.h"
+#include "draw2d/font_fx.h"
+#include "draw2d/font_sprite.h"
+#include "draw2d/list_sprite.h"
+#include "draw2d/primitive.h"
+#include "draw2d/sheet.h"
+#include "draw2d/sprite.h"
 #include "graphics/device.h"
 #include "graphics/effect_blend.h"
 #include "graphics/surface.h"
@@ -22,6 +30,11 @@
 #include "render3d/primitive3d.h"
 #include "render3d/scene.h"
 #include "render3d/shader.h"
+#include "sound/audio_thread.h"
+#include "sound/media.h"
+#include "sound/mci.h"
+#include "sound/music_thread.h"
+#include "sound/sound_thread.h"
 #include "win32/win32.h"
 
 namespace {
@@ -64,14 +77,26 @@ constexpr StartStep kStartOrder[] = {
     {kUseGraphics, &kCameraModule},
     {kUseGraphics, &kShaderModule},
     {kUseGraphics, &kTextureModule},
+    {kUseGraphics, &kSpriteModule},
     {kUseGraphics, &kSceneModule},
     {kUseGraphics, &kModelModule},
     {kUseGraphics, &kSurfaceModule},
+    {kUseGraphics, &kListSpriteModule},
+    {kUseGraphics, &kFontModule},
+    {kUseGraphics, &kFontSpriteModule},
+    {kUseGraphics, &kFontFxModule},
+    {kUseGraphics, &kSheetModule},
+    {kUseGraphics, &kPrimitiveModule},
     {kUseGraphics, &kPrimitive3DModule},
     {kUseGraphics, &kPerticleModule},
     {kUseGraphics, &kEffectModule},
     {kUseInput, &kDirectInputModule, " -> Initialize Directinput..."},
+    {kUseSound, &kDirectSoundModule, " -> Initialize DirectSound...", LinePlace::kAfter},
+    {kUseDirectMusic, &kDirectMusicModule, " -> Initialize DirectMusic...", LinePlace::kAfter},
+    {kUseDirectShow, &kDirectShowModule, " -> Initialize DirectShow...", LinePlace::kAfter},
     {kUseDirectPlay, &kDirectPlayModule, " -> Initialize DirectPlay..."},
+    {kUseMediaStream, &kMediaStreamModule, " -> Initialize MediaStream..."},
+    {kUseMci, &kMciModule, " -> Initialize MCI..."},
 };
 
 // Not the mirror of the start: the frame's services first, the device last.
@@ -80,11 +105,23 @@ constexpr StopStep kStopOrder[] = {
     {kAlways, &kMathTableModule},
     {kAlways, &kImeModule},
     {kAlways, &kDebugWindowModule},
+    {kUseMci, &kMciModule},
+    {kUseMediaStream, &kMediaStreamModule},
     {kUseDirectPlay, &kDirectPlayModule},
+    {kUseDirectShow, &kDirectShowModule},
+    {kUseDirectMusic, &kDirectMusicModule},
+    {kUseSound, &kDirectSoundModule},
     {kUseInput, &kDirectInputModule},
     {kUseGraphics, &kEffectModule},
     {kUseGraphics, &kPerticleModule},
     {kUseGraphics, &kPrimitive3DModule},
+    {kUseGraphics, &kPrimitiveModule},
+    {kUseGraphics, &kSheetModule},
+    {kUseGraphics, &kFontFxModule},
+    {kUseGraphics, &kFontSpriteModule},
+    {kUseGraphics, &kFontModule},
+    {kUseGraphics, &kListSpriteModule},
+    {kUseGraphics, &kSpriteModule},
     {kUseGraphics, &kSceneModule},
     {kUseGraphics, &kModelModule},
     {kUseGraphics, &kShaderModule},
@@ -96,8 +133,11 @@ constexpr StopStep kStopOrder[] = {
 };
 
 // The modules that hold video memory, in the order they give it up before a device reset
-// and rebuild it after.
-constexpr const ModuleSteps* kRestoreOrder[] = {&kSurfaceModule, &kTextureModule};
+// and rebuild it after; last the camera, whose reset step sets the view and projection
+// again once everything else is back.
+constexpr const ModuleSteps* kRestoreOrder[] = {
+    &kSurfaceModule,     &kTextureModule,  &kSpriteModule, &kListSpriteModule, &kPrimitiveModule,
+    &kPrimitive3DModule, &kPerticleModule, &kModelModule,  &kSceneModule,      &kCameraModule};
 
 bool Selected(std::uint32_t flag, std::uint32_t flags) {
     return flag == kAlways || (flags & flag) != 0;
@@ -114,6 +154,10 @@ void DrawLine(const StartStep& step, LinePlace place) {
 int InitializeModules() {
     const std::uint32_t flags = GetUseFlags();
     SetDeviceWalks(kRestoreOrder);
+    // The window procedure hands the filter graphs' message to the audio module.
+    SetAudioGraphNotifyHandler(&AudioOnGraphNotify);
+    // ... and the ends of MCI's plays to the MCI module.
+    SetMciNotifyHandler(&MciNotify);
     for (const StartStep& step : kStartOrder) {
         if (!Selected(step.flag, flags)) {
             continue;

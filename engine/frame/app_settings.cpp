@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <mutex>
 
 #include "win32/cp932.h"
 
@@ -28,7 +29,7 @@ struct ApplicationState {
     HINSTANCE instance = nullptr;
     HWND window = nullptr;
     char exeDirectory[kSettingsTextBytes] = {};
-    char exeDirectoryCopy[kSettingsTextBytes] = {};
+    std::mutex exeDirectoryLock; // the sound, music and audio threads also change to it
     int exitRequested = 0;
     int active = 1;
     int windowX = 0;
@@ -196,7 +197,7 @@ HINSTANCE GetInstanceHandle() {
 }
 
 void SetCurrentDirectoryToExe() {
-    char* folder = g_application.exeDirectory;
+    char folder[kSettingsTextBytes];
     // The program's own module; a path that does not fit arrives cut and terminated.
     if (GetModuleFileNameA(nullptr, folder, kSettingsTextBytes) == 0) {
         folder[0] = '\0';
@@ -204,12 +205,19 @@ void SetCurrentDirectoryToExe() {
     if (char* separator = FindLastSeparator(folder)) {
         *separator = '\0';
     }
+    {
+        std::lock_guard lock(g_application.exeDirectoryLock);
+        std::memcpy(g_application.exeDirectory, folder, kSettingsTextBytes);
+    }
     SetCurrentDirectoryA(folder);
 }
 
 const char* GetExeDirectory() {
-    std::memcpy(g_application.exeDirectoryCopy, g_application.exeDirectory, kSettingsTextBytes);
-    return g_application.exeDirectoryCopy;
+    // A copy per thread, so that a caller's text is not rewritten by another thread's call.
+    thread_local char copy[kSettingsTextBytes];
+    std::lock_guard lock(g_application.exeDirectoryLock);
+    std::memcpy(copy, g_application.exeDirectory, kSettingsTextBytes);
+    return copy;
 }
 
 BOOL RequestExit() {

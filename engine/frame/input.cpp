@@ -375,10 +375,24 @@ void PollMouse() {
     }
 }
 
+// The pads' recording buffers (pad_record.h).
+void FreePadBuffers() {
+    for (ControllerRecord& record : g_input.controllers) {
+        for (void*& buffer : record.pad.channelBuffer) {
+            if (buffer != nullptr) {
+                VirtualFree(buffer, 0, MEM_RELEASE);
+                buffer = nullptr;
+            }
+        }
+    }
+}
+
 } // namespace
 
 int InitializeDirectInput(HINSTANCE instance) {
     Log("\n============================================== Initialize DirectInput\n");
+    // Recordings made before this start would otherwise be dropped with the block.
+    FreePadBuffers();
     g_input = {};
 
     void* object = nullptr;
@@ -424,14 +438,7 @@ void DestroyDirectInput() {
         g_input.directInput = nullptr;
         Log("  ■ Release DirectInput Object\n");
     }
-    for (ControllerRecord& record : g_input.controllers) {
-        for (void*& buffer : record.pad.channelBuffer) {
-            if (buffer != nullptr) {
-                VirtualFree(buffer, 0, MEM_RELEASE);
-                buffer = nullptr;
-            }
-        }
-    }
+    FreePadBuffers();
     g_input = {};
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 
+#include "dinput/dinput.h" // GetKeyState, for callers that test a modifier key
 #include "frame/app_settings.h"
 #include "frame/module_steps.h"
 #include "win32/win32.h"
@@ -61,9 +62,11 @@ struct PadRecord {
     std::array<std::int32_t, kPadBits> keyCode;
     std::array<std::uint8_t, kPadChannels> replayFlag;
     std::array<std::uint8_t, kPadChannels> recordFlag;
-    std::int32_t frameIndex;
-    std::int32_t frameCount;
-    std::int32_t channelCount;
+    // Each channel's own position, so that channels recording or replaying in the same frames
+    // keep their frames apart.
+    std::array<std::uint32_t, kPadChannels> frameIndex;
+    std::uint32_t frameCount;
+    std::uint32_t channelCount;
     std::array<void*, kPadChannels> channelBuffer; // VirtualAlloc blocks, frameCount x 16 bytes
 };
 

@@ -6,9 +6,11 @@
 #include "frame/lzss.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -145,8 +147,16 @@ struct EncoderState {
     }
 };
 
-EncoderState encoderState;
-std::mutex encoderMutex;
+// Every thread packs in a work area of its own (about 53 KB), made at its first call and
+// kept for its later ones: calls on several threads run side by side. Null when it cannot
+// be had.
+EncoderState* ThreadEncoderState() {
+    thread_local std::unique_ptr<EncoderState> state;
+    if (state == nullptr) {
+        state.reset(new (std::nothrow) EncoderState);
+    }
+    return state.get();
+}
 
 int Encode(EncoderState& st, const BYTE* in, BYTE** out, int size, DWORD* packedSize,
            ProgressCallback progress) {
@@ -271,64 +281,194 @@ int Encode(EncoderState& st, const BYTE* in, BYTE** out, int size, DWORD* packed
     return 1;
 }
 
-template <bool kReport>
-int Decode(const BYTE* in, const BYTE* const end, BYTE* dst, BYTE* const dstEnd,
-           ProgressCallback progress) {
-    // The decoder's own ring: decoding needs no shared state.
-    std::array<BYTE, kRingSize> ring{};
-    unsigned r = kRingStart;
-    unsigned flags = 0;
-    std::uint16_t copied = 0;
-    if constexpr (kReport) {
-        progress(0);
+// The decoder works on the output buffer itself: output byte i sits at ring position
+// (kRingStart + i) & kRingMask, so a match at ring position p written at output byte i
+// copies the bytes that start ((i + kRingStart - p - 1) & kRingMask) + 1 bytes back (1 to
+// 4096). What lies before the output's start is the ring's initial zeros.
+class Output {
+public:
+    Output(BYTE* start, BYTE* end) : start_(start), dst_(start), end_(end) {}
+
+    std::size_t Produced() const { return static_cast<std::size_t>(dst_ - start_); }
+    std::size_t Room() const { return static_cast<std::size_t>(end_ - dst_); }
+    bool Full() const { return dst_ == end_; }
+
+    unsigned Distance(unsigned position) const {
+        return ((static_cast<unsigned>(Produced()) + kRingStart - position - 1) & kRingMask) + 1;
     }
-    for (;;) {
-        flags >>= 1;
-        if ((flags & 0x100) == 0) {
-            if (in == end) {
-                return 0;
+
+    void Literal(BYTE c) { *dst_++ = c; }
+
+    // One byte of a match `distance` back, exactly: bytes enter one at a time, so a match
+    // may overlap the bytes it produces.
+    void MatchByte(unsigned distance) {
+        const std::size_t produced = Produced();
+        *dst_ = distance <= produced ? dst_[-static_cast<std::ptrdiff_t>(distance)] : 0;
+        ++dst_;
+    }
+
+    // Eight literals at once.
+    void Literals8(const BYTE* in) {
+        std::memcpy(dst_, in, 8);
+        dst_ += 8;
+    }
+
+    // A match of `length` (3-18) bytes `distance` back whose source lies inside the output.
+    // Writes whole 8- or 16-byte words, at most 32 bytes from the match's start (the caller
+    // keeps that room); the bytes past the match are overwritten by the items after it.
+    void FastMatch(unsigned distance, unsigned length) {
+        BYTE* const dst = dst_;
+        const BYTE* src = dst - distance;
+        if (distance >= 16) {
+            // Source and destination of each 16-byte step never overlap.
+            Copy16(dst, src);
+            if (length > 16) {
+                Copy16(dst + 16, src + 16);
             }
-            flags = *in++ | 0xFF00u;
-        }
-        if (flags & 1) {
-            if (in == end) {
-                return 0;
+        } else if (distance >= 8) {
+            Copy8(dst, src);
+            Copy8(dst + 8, src + 8);
+            if (length > 16) {
+                Copy8(dst + 16, src + 16);
             }
-            const BYTE c = *in++;
-            *dst++ = c;
-            if (dst == dstEnd) {
-                return 1;
+        } else if ((distance & (distance - 1)) == 0) {
+            // A period of 1, 2 or 4 bytes fills whole words: the pattern repeated. Only the
+            // period itself is loaded, so the load is served by an earlier store.
+            std::uint32_t period = 0;
+            if (distance == 4) {
+                std::memcpy(&period, src, 4);
+            } else if (distance == 2) {
+                std::uint16_t half;
+                std::memcpy(&half, src, 2);
+                period = half * 0x00010001u;
+            } else {
+                period = *src * 0x01010101u;
             }
-            ring[r] = c;
-            r = (r + 1) & kRingMask;
+            const std::uint64_t word = period * 0x0000000100000001u;
+            const std::uint64_t words[2] = {word, word};
+            std::memcpy(dst, words, 16);
+            if (length > 16) {
+                std::memcpy(dst + 16, words, 16);
+            }
         } else {
-            if (end - in < 2) {
-                return 0;
+            // A period of 3, 5, 6 or 7 bytes: the first eight one by one, then whole words
+            // from a whole number of periods back, at least 8 bytes.
+            for (int k = 0; k < 8; ++k) {
+                dst[k] = src[k];
             }
-            const unsigned lo = in[0];
-            const unsigned hi = in[1];
+            const unsigned step = kPatternStep[distance];
+            for (unsigned k = 8; k < length; k += 8) {
+                Copy8(dst + k, dst + k - step);
+            }
+        }
+        dst_ = dst + length;
+    }
+
+    // A match whose source begins before the output's start (only within the first 4096
+    // bytes): exact, byte by byte.
+    void SlowMatch(unsigned distance, unsigned length) {
+        for (unsigned k = 0; k < length; ++k) {
+            MatchByte(distance);
+        }
+    }
+
+private:
+    static void Copy8(BYTE* dst, const BYTE* src) {
+        std::uint64_t word;
+        std::memcpy(&word, src, 8);
+        std::memcpy(dst, &word, 8);
+    }
+    static void Copy16(BYTE* dst, const BYTE* src) {
+        BYTE words[16];
+        std::memcpy(words, src, 16);
+        std::memcpy(dst, words, 16);
+    }
+
+    // The smallest multiple of each distance below 8 that is at least 8.
+    static constexpr unsigned kPatternStep[8] = {0, 8, 8, 9, 8, 10, 12, 14};
+
+    BYTE* const start_;
+    BYTE* dst_;
+    BYTE* const end_;
+};
+
+// Output room for one group of eight items on the fast path: seven 18-byte matches and the
+// 32 bytes the last one may write.
+constexpr std::size_t kGroupRoom = 7 * 18 + 32;
+// Input of one group: a flag byte and eight 2-byte matches.
+constexpr std::ptrdiff_t kGroupInput = 1 + 2 * 8;
+
+// Whole groups while their input and output room are known to be there: no bound checks
+// per item. Leaves `in` at the next flag byte.
+const BYTE* DecodeGroups(const BYTE* in, const BYTE* const end, Output& out) {
+    while (end - in >= kGroupInput && out.Room() >= kGroupRoom) {
+        unsigned flags = *in++;
+        if (flags == 0xFF) {
+            out.Literals8(in);
+            in += 8;
+            continue;
+        }
+        for (int item = 0; item < 8; ++item, flags >>= 1) {
+            if (flags & 1) {
+                out.Literal(*in++);
+                continue;
+            }
+            const unsigned position = ((in[1] & 0xF0u) << 4) | in[0];
+            const unsigned length = (in[1] & 0x0Fu) + kThreshold + 1;
             in += 2;
-            const unsigned position = ((hi & 0xF0) << 4) | lo;
-            const unsigned length = (hi & 0x0F) + kThreshold + 1;
-            for (unsigned k = 0; k < length; ++k) {
-                // Each byte enters the ring before the next is read: a match may overlap
-                // the bytes it produces.
-                const BYTE c = ring[(position + k) & kRingMask];
-                *dst++ = c;
-                if (dst == dstEnd) {
+            const unsigned distance = out.Distance(position);
+            if (distance <= out.Produced()) {
+                out.FastMatch(distance, length);
+            } else {
+                out.SlowMatch(distance, length);
+            }
+        }
+    }
+    return in;
+}
+
+// Item by item with every bound checked; with kReport, calls `progress` as DecodeLzss
+// describes. 1 when the output is full, 0 when the input ends first.
+template <bool kReport>
+int DecodeItems(const BYTE* in, const BYTE* const end, Output& out, ProgressCallback progress) {
+    std::uint16_t copied = 0;
+    for (;;) {
+        if (in == end) {
+            return 0;
+        }
+        const unsigned flags = *in++;
+        for (int item = 0; item < 8; ++item) {
+            if (flags & (1u << item)) {
+                if (in == end) {
+                    return 0;
+                }
+                out.Literal(*in++);
+                if (out.Full()) {
                     return 1;
                 }
-                ring[r] = c;
-                r = (r + 1) & kRingMask;
-                if constexpr (kReport) {
-                    if (++copied == 0) {
-                        progress(0);
+            } else {
+                if (end - in < 2) {
+                    return 0;
+                }
+                const unsigned position = ((in[1] & 0xF0u) << 4) | in[0];
+                const unsigned length = (in[1] & 0x0Fu) + kThreshold + 1;
+                in += 2;
+                const unsigned distance = out.Distance(position);
+                for (unsigned k = 0; k < length; ++k) {
+                    out.MatchByte(distance);
+                    if (out.Full()) {
+                        return 1;
+                    }
+                    if constexpr (kReport) {
+                        if (++copied == 0) {
+                            progress(0);
+                        }
                     }
                 }
             }
-        }
-        if constexpr (kReport) {
-            progress(0);
+            if constexpr (kReport) {
+                progress(0);
+            }
         }
     }
 }
@@ -343,12 +483,14 @@ int DecodeLzss(const BYTE* packed, DWORD packedSize, BYTE** out, int size,
     if (packed == nullptr) {
         packedSize = 0;
     }
-    BYTE* const dst = *out;
+    Output output(*out, *out + size);
     const BYTE* const end = packed + packedSize;
     if (progress != nullptr) {
-        return Decode<true>(packed, end, dst, dst + size, progress);
+        progress(0);
+        return DecodeItems<true>(packed, end, output, progress);
     }
-    return Decode<false>(packed, end, dst, dst + size, nullptr);
+    // The fast path stops short of the end; the last items go one by one.
+    return DecodeItems<false>(DecodeGroups(packed, end, output), end, output, nullptr);
 }
 
 int EncodeLzss(const BYTE* in, BYTE** out, int size, DWORD* packedSize, ProgressCallback progress) {
@@ -359,6 +501,10 @@ int EncodeLzss(const BYTE* in, BYTE** out, int size, DWORD* packedSize, Progress
     if (in == nullptr) {
         size = 0;
     }
-    std::lock_guard lock(encoderMutex);
-    return Encode(encoderState, in, out, size, packedSize, progress);
+    EncoderState* const state = ThreadEncoderState();
+    if (state == nullptr) {
+        *packedSize = 0;
+        return 0;
+    }
+    return Encode(*state, in, out, size, packedSize, progress);
 }

@@ -3,19 +3,20 @@
 // ahead of every eight items. The stream carries no length and no end marker: the
 // unpacked size comes from the container.
 //
-// Thread safety: the decoder keeps its ring on the stack and may run on any number of
-// threads at once; the encoder's ring and match tree are one static block behind a lock,
-// so encoder calls from several threads run one after the other.
+// Thread safety: both may run on any number of threads at once. The decoder needs no state
+// beyond its output; the encoder's ring and match tree are a work area of each thread's own.
 #pragma once
 
 #include "frame/progress.h"
 #include "win32/win32.h"
 
 // Unpacks `packed` (packedSize bytes) into the caller's buffer *out (at least `size`
-// bytes; the pointer itself is not changed). Never reads beyond packedSize bytes nor
-// writes beyond `size` bytes. Returns 1 when exactly `size` bytes were produced (packed
-// bytes after the item completing them are ignored); 0 when size <= 0 (nothing touched)
-// or when the packed bytes end first (the bytes produced so far stay in the buffer).
+// bytes, not overlapping `packed`; the pointer itself is not changed). Matches are copied
+// from the output written so far, in whole words where they do not overlap. Never reads
+// beyond packedSize bytes nor writes beyond `size` bytes. Returns 1 when exactly `size`
+// bytes were produced (packed bytes after the item completing them are ignored); 0 when
+// size <= 0 (nothing touched) or when the packed bytes end first (the bytes produced so far
+// stay in the buffer; up to 32 bytes after them may have been written too).
 // Corrupt data gives wrong bytes, never an error. `progress` (may be null) is called
 // with 0 at the start, after each item and every 65536 copied match bytes.
 int DecodeLzss(const BYTE* packed, DWORD packedSize, BYTE** out, int size,

@@ -16,8 +16,7 @@ namespace {
 constexpr GUID kApplicationGuid = {
     0x4D2E1B60u, 0x8C3A, 0x4F7D, {0x9A, 0x15, 0x6B, 0x0E, 0x52, 0xC4, 0x77, 0x31}};
 
-constexpr char kProviderUrl[] =
-    "x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D";
+constexpr char kProviderUrl[] = "x-directplay:/provider=%7BEBFE7BA0-628D-11D2-AE0F-006097B01411%7D";
 
 struct NetworkBlock {
     IDirectPlay8Peer* peer;
@@ -148,8 +147,7 @@ void BeginCall() {
 DWORD NetworkThread(LPVOID /*parameter*/) {
     CoInitialize(nullptr);
     if (FAILED(CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER,
-                                IID_IDirectPlay8Peer,
-                                reinterpret_cast<void**>(&g_network.peer)))) {
+                                IID_IDirectPlay8Peer, reinterpret_cast<void**>(&g_network.peer)))) {
         g_network.peer = nullptr;
         g_network.peerMissing = 1;
         Log("  Error Can't Create DirectPlayPeer Object\n");
@@ -206,7 +204,8 @@ int InitializeDirectPlay() {
     const HANDLE waits[] = {g_network.readyEvent, g_network.thread};
     WaitForMultipleObjects(2, waits, FALSE, INFINITE);
     if (g_network.peerMissing != 0) {
-        ErrorBox(MB_ICONERROR, "Error", "DirectX8.1が正しくインストールされていない可能性があります");
+        ErrorBox(MB_ICONERROR, "Error",
+                 "DirectX8.1が正しくインストールされていない可能性があります");
     }
     return 1;
 }
@@ -277,9 +276,9 @@ void ConnectSession(const char* playerName, const char* /*sessionName*/, int por
     }
     std::vector<WCHAR> host = ToWide(hostName);
     if (hostName == nullptr || g_network.hostAddress == nullptr ||
-        FAILED(g_network.hostAddress->AddComponent(
-            DPNA_KEY_HOSTNAME, host.data(), static_cast<DWORD>(host.size() * sizeof(WCHAR)),
-            DPNA_DATATYPE_STRING))) {
+        FAILED(g_network.hostAddress->AddComponent(DPNA_KEY_HOSTNAME, host.data(),
+                                                   static_cast<DWORD>(host.size() * sizeof(WCHAR)),
+                                                   DPNA_DATATYPE_STRING))) {
         SetError(kCall, "IPアドレスの設定に失敗しました");
     }
     // The port is the host's: the local end of the connection is the system's choice.
@@ -298,10 +297,9 @@ void ConnectSession(const char* playerName, const char* /*sessionName*/, int por
     HRESULT result = DPNERR_NOCONNECTION;
     if (g_network.peer != nullptr && g_network.hostAddress != nullptr &&
         g_network.deviceAddress != nullptr) {
-        result = g_network.peer->Connect(&description, g_network.hostAddress,
-                                         g_network.deviceAddress, nullptr, nullptr, nullptr, 0,
-                                         nullptr, nullptr, nullptr,
-                                         DPNCONNECT_SYNC | DPNCONNECT_OKTOPROMPTFORADDRESSING);
+        result = g_network.peer->Connect(
+            &description, g_network.hostAddress, g_network.deviceAddress, nullptr, nullptr, nullptr,
+            0, nullptr, nullptr, nullptr, DPNCONNECT_SYNC | DPNCONNECT_OKTOPROMPTFORADDRESSING);
     }
     Wipe(secret);
     if (result == DPNERR_INVALIDPASSWORD) {

@@ -28,12 +28,11 @@ inline constexpr ModuleSteps kDirectPlayModule = {
 
 // Hosts a session on `port` (0: one the system picks) of this machine's loopback address.
 // A password (null: none) is required from every peer that joins.
-void CreateSession(const char* playerName, const char* sessionName, int port,
-                   const char* password);
+void CreateSession(const char* playerName, const char* sessionName, int port, const char* password);
 // Joins the session at `hostName`:`port` and returns once the host has admitted or refused
 // this peer. `sessionName` is not used.
-void ConnectSession(const char* playerName, const char* sessionName, int port,
-                    const char* hostName, const char* password);
+void ConnectSession(const char* playerName, const char* sessionName, int port, const char* hostName,
+                    const char* password);
 // Leaves or ends the session and makes the peer ready for the next one.
 void DisconnectSession();
 

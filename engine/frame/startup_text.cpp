@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/app_settings.h"
+#include "gdi/gdi.h"
 
 namespace {
 
@@ -14,10 +15,45 @@ struct StartupLines {
 
 StartupLines g_startupLines;
 
+// Eight pink draws around the line, then the white one on top.
+constexpr int kOutlineX[9] = {-1, 0, 1, -1, 1, -1, 0, 1, 0};
+constexpr int kOutlineY[9] = {-1, -1, -1, 0, 0, 1, 1, 1, 0};
+constexpr int kTextPass = 8;
+constexpr COLORREF kOutlineColour = RGB(240, 128, 160);
+constexpr COLORREF kTextColour = RGB(255, 255, 255);
+
+void DrawKeptLines(HWND window) {
+    HDC dc = GetDC(window);
+    if (dc == nullptr) {
+        return;
+    }
+    HFONT font = CreateFontA(kStartupFontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, SHIFTJIS_CHARSET, 0,
+                             0, 0, 0, "ＭＳ ゴシック");
+    HGDIOBJ previous = font != nullptr ? SelectObject(dc, font) : nullptr;
+    if (previous != nullptr) {
+        SetBkMode(dc, TRANSPARENT);
+        for (int i = 0; i < g_startupLines.count; ++i) {
+            const char* text = g_startupLines.lines[i].data();
+            const int length = static_cast<int>(std::strlen(text));
+            for (int k = 0; k < 9; ++k) {
+                SetTextColor(dc, k == kTextPass ? kTextColour : kOutlineColour);
+                TextOutA(dc, kStartupTextLeft + kOutlineX[k],
+                         kStartupTextTop + kStartupLineHeight * i + kOutlineY[k], text, length);
+            }
+        }
+        SelectObject(dc, previous);
+    }
+    if (font != nullptr) {
+        DeleteObject(font);
+    }
+    ReleaseDC(window, dc);
+}
+
 } // namespace
 
 void DrawStartupText(const char* line) {
-    if (IsShowStartupText() == 0 || GetWindowHandle() == nullptr || line == nullptr) {
+    const HWND window = GetWindowHandle();
+    if (IsShowStartupText() == 0 || window == nullptr || line == nullptr) {
         return;
     }
     const std::size_t length = std::strlen(line);
@@ -26,6 +62,7 @@ void DrawStartupText(const char* line) {
     }
     std::memcpy(g_startupLines.lines[g_startupLines.count].data(), line, length + 1);
     ++g_startupLines.count;
+    DrawKeptLines(window);
 }
 
 int GetStartupLineCount() {

@@ -8,11 +8,16 @@
 
 namespace {
 
+// MM_MCINOTIFY's word parameter for a command that ran to its end.
+constexpr WPARAM kMciNotifySuccessful = 1;
+
 struct WindowProcState {
     // Set by the first WM_DESTROY of the window. WM_CLOSE sends WM_DESTROY itself and the
     // default procedure then destroys the window, which sends it again: the cursor is shown
     // and the quit posted once only.
     bool destroyed = false;
+    void (*audioGraphNotify)() = nullptr; // WM_USER + 1
+    void (*mciNotify)() = nullptr;        // MM_MCINOTIFY, successful ones
 };
 
 WindowProcState g_windowProc;
@@ -43,6 +48,14 @@ void FollowClientSize(int width, int height) {
 }
 
 } // namespace
+
+void SetAudioGraphNotifyHandler(void (*handler)()) {
+    g_windowProc.audioGraphNotify = handler;
+}
+
+void SetMciNotifyHandler(void (*handler)()) {
+    g_windowProc.mciNotify = handler;
+}
 
 LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -105,6 +118,17 @@ LRESULT WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (const RECT* rect = reinterpret_cast<const RECT*>(lParam);
             IsResizableWindow() != 0 && rect != nullptr) {
             SetScreenSize(rect->right - rect->left, rect->bottom - rect->top);
+        }
+        break;
+    case WM_USER + 1:
+        if (g_windowProc.audioGraphNotify != nullptr) {
+            g_windowProc.audioGraphNotify();
+        }
+        break;
+    case MM_MCINOTIFY:
+        // Aborted and superseded plays were stopped on purpose: only ends are handled.
+        if (wParam == kMciNotifySuccessful && g_windowProc.mciNotify != nullptr) {
+            g_windowProc.mciNotify();
         }
         break;
     default:

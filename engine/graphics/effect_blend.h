@@ -17,8 +17,8 @@
 struct EffectVertex {
     float x; // screen pixels
     float y;
-    float z;   // always 0
-    float rhw; // always 1
+    float z;         // always 0
+    float rhw;       // always 1
     D3DCOLOR colour; // 0xAARRGGBB
 };
 static_assert(sizeof(EffectVertex) == 20);

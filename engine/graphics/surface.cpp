@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "d3dx8/d3dx8.h"
 #include "frame/app_settings.h"
@@ -11,6 +12,7 @@
 #include "frame/module_list.h"
 #include "graphics/d3d_text.h"
 #include "graphics/device.h"
+#include "graphics/graphic_loader.h"
 #include "graphics/pixel_copy.h"
 
 namespace {
@@ -57,6 +59,45 @@ void LogCompleteWithVideoMemory(int width, int height, D3DFORMAT format) {
 }
 
 } // namespace
+
+// The steps of the creators through CGraphicLoader once the picture is loaded.
+struct SurfaceLoading {
+    // An image surface of the loader's size in the format of `kind`, the loader's pixels
+    // written into it; valid only once they are.
+    static void Fill(CSurface* s, CGraphicLoader* loader, int kind, ProgressCallback progress) {
+        int width = 0;
+        int height = 0;
+        loader->GetSize(&width, &height);
+        Log("(%d x %d) / ", width, height);
+        Step(progress);
+        IDirect3DDevice8* device = GetDevice();
+        const D3DFORMAT format = FormatOfKind(kind);
+        if (device == nullptr || width <= 0 || height <= 0 ||
+            FAILED(device->CreateImageSurface(static_cast<UINT>(width), static_cast<UINT>(height),
+                                              format, &s->surface_))) {
+            s->surface_ = nullptr;
+            Log("Error Can't CreateSurface\n");
+            return;
+        }
+        s->width_ = width;
+        s->height_ = height;
+        s->format_ = format;
+        D3DLOCKED_RECT locked{};
+        if (FAILED(s->surface_->LockRect(&locked, nullptr, 0))) {
+            Log("Can't lock surface\n");
+            return;
+        }
+        const int copied = loader->CopyToSurface(locked.pBits, locked.Pitch, format, progress);
+        s->surface_->UnlockRect();
+        if (copied == 0) {
+            Log("Error Can't CopyToSurface\n");
+            return;
+        }
+        Step(progress);
+        LogComplete(width, height, format);
+        s->valid_ = 1;
+    }
+};
 
 // ---------------------------------------------------------------------------------------
 // CSurface
@@ -246,6 +287,37 @@ CSurface* CreateSurfaceFromFile(const char* name, int kind, D3DCOLOR colourKey,
     Step(progress);
     LogComplete(s->width_, s->height_, format);
     s->valid_ = 1;
+    return s;
+}
+
+CSurface* CreateSurfaceFromArchive(const char* archive, const char* entry, int kind,
+                                   ProgressCallback progress) {
+    auto* s = new CSurface();
+    Log("\"%s\" ( \"%s\" ) / ", entry != nullptr ? entry : "", archive != nullptr ? archive : "");
+    CGraphicLoader* loader = CreateGraphicLoader();
+    if (const char* error = loader->LoadFromArchive(archive, entry, progress)) {
+        Log("Error %s\n", error);
+    } else {
+        SurfaceLoading::Fill(s, loader, kind, progress);
+    }
+    loader->Release();
+    return s;
+}
+
+CSurface* CreateSurfaceFromImageFile(const char* file, const char* pluginFolder, int kind,
+                                     ProgressCallback progress) {
+    auto* s = new CSurface();
+    Log("%s / ", file != nullptr ? file : "");
+    SetCurrentDirectoryToExe();
+    // A copy: the folder's static buffer is overwritten by the next call.
+    const std::string folder = pluginFolder != nullptr ? pluginFolder : GetExeDirectory();
+    CGraphicLoader* loader = CreateGraphicLoader();
+    if (const char* error = loader->LoadFromFile(file, folder.c_str(), progress)) {
+        Log("Error %s\n", error);
+    } else {
+        SurfaceLoading::Fill(s, loader, kind, progress);
+    }
+    loader->Release();
     return s;
 }
 

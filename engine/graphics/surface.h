@@ -1,5 +1,6 @@
-// CSurface: one Direct3D surface of four kinds (an image surface loaded from a file, a plain
-// image surface, a depth buffer, a render target), with the surface module that lists them.
+// CSurface: one Direct3D surface of four kinds (an image surface loaded from a file, the
+// image archive or a plug-in, a plain image surface, a depth buffer, a render target), with
+// the surface module that lists them.
 // Depth buffers and render targets live in video memory: they count in the video-memory
 // counter and are released and recreated around a device reset (SurfaceOnLostDevice,
 // SurfaceOnResetDevice). Creators always return the object; callers test IsValid.
@@ -61,6 +62,9 @@ public:
 
 private:
     friend CSurface* CreateSurfaceFromFile(const char*, int, D3DCOLOR, ProgressCallback);
+    friend CSurface* CreateSurfaceFromArchive(const char*, const char*, int, ProgressCallback);
+    friend CSurface* CreateSurfaceFromImageFile(const char*, const char*, int, ProgressCallback);
+    friend struct SurfaceLoading;
     friend CSurface* CreatePlainSurface(int, int, int, ProgressCallback);
     friend CSurface* CreateDepthBuffer(int, int, ProgressCallback);
     friend CSurface* CreateRenderTargetSurface(int, int, ProgressCallback);
@@ -91,6 +95,13 @@ private:
 // none on Linux), then on disk.
 CSurface* CreateSurfaceFromFile(const char* name, int kind, D3DCOLOR colourKey,
                                 ProgressCallback progress);
+// An image surface of the picture's size in the format of `kind`, holding an entry of the
+// image archive (a relative path is taken from the program's folder) ...
+CSurface* CreateSurfaceFromArchive(const char* archive, const char* entry, int kind,
+                                   ProgressCallback progress);
+// ... or an image file decoded by the plug-ins of `pluginFolder` (null: the program's folder).
+CSurface* CreateSurfaceFromImageFile(const char* file, const char* pluginFolder, int kind,
+                                     ProgressCallback progress);
 CSurface* CreatePlainSurface(int width, int height, int kind, ProgressCallback progress);
 // D16; width x height x 2 bytes of video memory.
 CSurface* CreateDepthBuffer(int width, int height, ProgressCallback progress);

@@ -70,9 +70,9 @@ void CTexture::OnResetDevice() {
     // A texture whose creator failed, or whose earlier reset failed, has nothing to restore.
     if (valid_ == 0 || texture_ != nullptr) return;
     const DWORD usage = renderTarget_ != 0 ? D3DUSAGE_RENDERTARGET : 0;
-    const HRESULT result = D3DXCreateTexture(GetDevice(), static_cast<UINT>(width_),
-                                             static_cast<UINT>(height_), 1, usage, format_,
-                                             D3DPOOL_DEFAULT, &texture_);
+    const HRESULT result =
+        D3DXCreateTexture(GetDevice(), static_cast<UINT>(width_), static_cast<UINT>(height_), 1,
+                          usage, format_, D3DPOOL_DEFAULT, &texture_);
     if (FAILED(result)) {
         if (texture_ != nullptr) texture_->Release();
         texture_ = nullptr;

@@ -43,7 +43,7 @@ public:
     // size of the backup, then Update. Null on success, else an error text (static, the next
     // failure overwrites it). The surface must be of the texture's format.
     virtual const char* CopyFromD3DSurface(IDirect3DSurface8* surface);
-    virtual int GetWidth();  // the actual size, after the device's rounding and any halving
+    virtual int GetWidth(); // the actual size, after the device's rounding and any halving
     virtual int GetHeight();
     virtual int GetRequestWidth(); // the size the image or the caller asked for
     virtual int GetRequestHeight();
@@ -66,8 +66,7 @@ public:
     // and the current render target or back buffer 0, so a device reset shows the backup
     // again.
     virtual void CopyToRenderTarget(int dstX, int dstY, int left, int top, int right, int bottom);
-    virtual void CopyFromRenderTarget(int dstX, int dstY, int left, int top, int right,
-                                      int bottom);
+    virtual void CopyFromRenderTarget(int dstX, int dstY, int left, int top, int right, int bottom);
     virtual void CopyFromBackBuffer(int dstX, int dstY, int left, int top, int right, int bottom);
     // From a surface of the same format into the backup, then Update (also when nothing
     // could be copied).
@@ -85,8 +84,8 @@ public:
     // on the screen.
     virtual void DrawRotateF(const CFloatRect* dst, float z, const CFloatRect* src, int angle,
                              D3DCOLOR colour, int blend);
-    virtual void DrawRotate(const RECT* dst, float z, const RECT* src, int angle,
-                            D3DCOLOR colour, int blend);
+    virtual void DrawRotate(const RECT* dst, float z, const RECT* src, int angle, D3DCOLOR colour,
+                            int blend);
     // Four corners mapped to the source's top-left, top-right, bottom-right, bottom-left.
     virtual void DrawQuadF(const CFloatPoint corners[4], float z, const CFloatRect* src,
                            D3DCOLOR colour, int blend);

@@ -152,8 +152,7 @@ void CTexture::CopyToRenderTarget(int dstX, int dstY, int left, int top, int rig
     if (target != nullptr) target->Release();
 }
 
-void CTexture::CopyFromRenderTarget(int dstX, int dstY, int left, int top, int right,
-                                    int bottom) {
+void CTexture::CopyFromRenderTarget(int dstX, int dstY, int left, int top, int right, int bottom) {
     IDirect3DDevice8* device = GetDevice();
     if (valid_ == 0 || texture_ == nullptr || device == nullptr) return;
     IDirect3DSurface8* target = nullptr;
@@ -223,8 +222,7 @@ const char* CTexture::CopyFromD3DSurface(IDirect3DSurface8* surface) {
                 // The surface holds the requested size in this texture's format; a smaller
                 // one or another format would be read beyond its end.
                 const PixelBuffer to{dest.pBits, dest.Pitch, width_, height_};
-                const PixelBuffer from{source.pBits, source.Pitch, requestWidth_,
-                                       requestHeight_};
+                const PixelBuffer from{source.pBits, source.Pitch, requestWidth_, requestHeight_};
                 const bool fits = SUCCEEDED(surface->GetDesc(&desc)) && desc.Format == format_ &&
                                   desc.Width >= static_cast<UINT>(requestWidth_) &&
                                   desc.Height >= static_cast<UINT>(requestHeight_);

@@ -81,8 +81,8 @@ int TextureCreation::Negotiate(CTexture* texture, ProgressCallback progress,
     int width = texture->requestWidth_;
     int height = texture->requestHeight_;
     while (width != 0 && height != 0) {
-        const HRESULT result = MakeTexture(width, height, 0, texture->format_, D3DPOOL_DEFAULT,
-                                           &texture->texture_);
+        const HRESULT result =
+            MakeTexture(width, height, 0, texture->format_, D3DPOOL_DEFAULT, &texture->texture_);
         if (FAILED(result)) {
             texture->texture_ = nullptr;
             LogCreateFailure(result);
@@ -95,8 +95,7 @@ int TextureCreation::Negotiate(CTexture* texture, ProgressCallback progress,
         // The free memory is read with this texture made: what stays free afterwards. Both
         // sides unsigned and 64 bits wide, so no budget reads as negative.
         const std::uint64_t free =
-            static_cast<std::uint64_t>(std::max(GetAvailableVideoMemory(), 0)) *
-            kBytesPerFreeUnit;
+            static_cast<std::uint64_t>(std::max(GetAvailableVideoMemory(), 0)) * kBytesPerFreeUnit;
         if (EstimateTextureBytes(width, height, texture->format_) < free) return 1;
         width >>= 1;
         height >>= 1;
@@ -142,8 +141,8 @@ int TextureCreation::ContentFrom(CTexture* texture, IDirect3DSurface8* surface) 
 
 void TextureCreation::Finish(CTexture* texture) {
     texture->valid_ = 1;
-    const std::int64_t bytes = std::int64_t(texture->width_) * texture->height_ *
-                               GetFormatBytes(texture->format_);
+    const std::int64_t bytes =
+        std::int64_t(texture->width_) * texture->height_ * GetFormatBytes(texture->format_);
     texture->countedBytes_ = static_cast<std::int32_t>(std::min<std::int64_t>(bytes, INT32_MAX));
     AddVideoMemoryUsage(texture->countedBytes_);
     texture->invWidth_ = 1.0f / static_cast<float>(texture->requestWidth_);
@@ -181,9 +180,8 @@ CTexture* CreateTextureFromFile(const char* name, D3DCOLOR colourKey, int alpha,
 
     IDirect3DDevice8* device = GetDevice();
     IDirect3DSurface8* surface = nullptr;
-    if (device == nullptr ||
-        FAILED(device->CreateImageSurface(info.Width, info.Height, texture->GetFormat(),
-                                          &surface))) {
+    if (device == nullptr || FAILED(device->CreateImageSurface(info.Width, info.Height,
+                                                               texture->GetFormat(), &surface))) {
         Log("エラー : テンポラリサーフェイスの生成に失敗\n");
         return texture;
     }

@@ -52,8 +52,7 @@ void RectCorners(float left, float top, float right, float bottom, float x[4], f
 
 // Turns the corners about the rectangle's centre (taken without the screen offset, so the
 // offset turns with them).
-void Rotate(float left, float top, float right, float bottom, int angle, float x[4],
-            float y[4]) {
+void Rotate(float left, float top, float right, float bottom, int angle, float x[4], float y[4]) {
     const float cx = (left + right) * 0.5f;
     const float cy = (top + bottom) * 0.5f;
     for (int i = 0; i < 4; ++i) {
@@ -94,8 +93,8 @@ void CTexture::DrawF(const CFloatRect* dst, float z, const CFloatRect* src, D3DC
     if (valid_ == 0 || dst == nullptr || src == nullptr) return;
     float x[4], y[4];
     RectCorners(dst->GetLeft(), dst->GetTop(), dst->GetRight(), dst->GetBottom(), x, y);
-    const SourceCoords c = Coords(src->GetLeft(), src->GetTop(), src->GetRight(),
-                                  src->GetBottom(), invWidth_, invHeight_);
+    const SourceCoords c = Coords(src->GetLeft(), src->GetTop(), src->GetRight(), src->GetBottom(),
+                                  invWidth_, invHeight_);
     DrawCorners(x, y, z, c.u0, c.v0, c.u1, c.v1, colour, blend);
 }
 
@@ -116,8 +115,8 @@ void CTexture::DrawRotateF(const CFloatRect* dst, float z, const CFloatRect* src
     float x[4], y[4];
     RectCorners(left, top, right, bottom, x, y);
     Rotate(left, top, right, bottom, angle, x, y);
-    const SourceCoords c = Coords(src->GetLeft(), src->GetTop(), src->GetRight(),
-                                  src->GetBottom(), invWidth_, invHeight_);
+    const SourceCoords c = Coords(src->GetLeft(), src->GetTop(), src->GetRight(), src->GetBottom(),
+                                  invWidth_, invHeight_);
     DrawCorners(x, y, z, c.u0, c.v0, c.u1, c.v1, colour, blend);
 }
 
@@ -143,8 +142,8 @@ void CTexture::DrawQuadF(const CFloatPoint corners[4], float z, const CFloatRect
         x[i] = corners[i].GetX() + s;
         y[i] = corners[i].GetY() + s;
     }
-    const SourceCoords c = Coords(src->GetLeft(), src->GetTop(), src->GetRight(),
-                                  src->GetBottom(), invWidth_, invHeight_);
+    const SourceCoords c = Coords(src->GetLeft(), src->GetTop(), src->GetRight(), src->GetBottom(),
+                                  invWidth_, invHeight_);
     DrawCorners(x, y, z, c.u0, c.v0, c.u1, c.v1, colour, blend);
 }
 

@@ -1,7 +1,10 @@
 // The adapter's default profile, and the one installed for Direct3DCreate8.
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 #include "d3d8/d3d8_testing.h"
 #include "device.h"
@@ -31,8 +34,19 @@ AdapterSlot& Slot() {
 
 } // namespace
 
+int DefaultRasterThreads() {
+    if (const char* text = std::getenv("VELKAN_RASTER_THREADS")) {
+        char* end = nullptr;
+        const long threads = std::strtol(text, &end, 10);
+        if (end != text && *end == '\0' && threads >= 1 && threads <= 64) return int(threads);
+    }
+    const unsigned hardware = std::thread::hardware_concurrency();
+    return hardware == 0 ? 1 : int(std::min(hardware, 8u));
+}
+
 AdapterProfile DefaultAdapterProfile() {
     AdapterProfile p;
+    p.rasterThreads = DefaultRasterThreads();
     p.modes = {{640, 480, 60, D3DFMT_R5G6B5}, {640, 480, 60, D3DFMT_X8R8G8B8}};
     p.textureFormats = {D3DFMT_A8R8G8B8, D3DFMT_X8R8G8B8, D3DFMT_R5G6B5,
                         D3DFMT_X1R5G5B5, D3DFMT_A1R5G5B5, D3DFMT_A4R4G4B4};
@@ -47,7 +61,7 @@ AdapterProfile DefaultAdapterProfile() {
     c.DevCaps = D3DDEVCAPS_HWRASTERIZATION;
     c.PrimitiveMiscCaps = D3DPMISCCAPS_BLENDOP | D3DPMISCCAPS_CULLNONE | D3DPMISCCAPS_CULLCW |
                           D3DPMISCCAPS_CULLCCW | D3DPMISCCAPS_COLORWRITEENABLE;
-    c.RasterCaps = 0;
+    c.RasterCaps = D3DPRASTERCAPS_FOGVERTEX | D3DPRASTERCAPS_FOGTABLE | D3DPRASTERCAPS_FOGRANGE;
     c.ZCmpCaps = CapsBits(D3DCMP_NEVER, D3DCMP_ALWAYS);
     c.AlphaCmpCaps = CapsBits(D3DCMP_NEVER, D3DCMP_ALWAYS);
     c.SrcBlendCaps = CapsBits(D3DBLEND_ZERO, D3DBLEND_BOTHINVSRCALPHA);
@@ -74,17 +88,19 @@ AdapterProfile DefaultAdapterProfile() {
     c.TextureOpCaps = CapsBits(D3DTOP_DISABLE, D3DTOP_PREMODULATE);
     c.MaxTextureBlendStages = 4;
     c.MaxSimultaneousTextures = 4;
+    c.VertexProcessingCaps = D3DVTXPCAPS_MATERIALSOURCE7 | D3DVTXPCAPS_DIRECTIONALLIGHTS |
+                             D3DVTXPCAPS_POSITIONALLIGHTS | D3DVTXPCAPS_LOCALVIEWER;
     c.MaxActiveLights = 8;
-    c.MaxUserClipPlanes = 6;
-    c.MaxVertexBlendMatrices = 4;
+    c.MaxUserClipPlanes = 4;
+    c.MaxVertexBlendMatrices = 0; // no vertex blending
     c.MaxVertexBlendMatrixIndex = 0;
     c.MaxPointSize = 1.0f;
     c.MaxPrimitiveCount = 0xFFFFF;
     c.MaxVertexIndex = 0xFFFFF;
     c.MaxStreams = 1;
     c.MaxStreamStride = 255;
-    c.VertexShaderVersion = 0;
-    c.MaxVertexShaderConst = 0;
+    c.VertexShaderVersion = D3DVS_VERSION(1, 1);
+    c.MaxVertexShaderConst = 96;
     c.PixelShaderVersion = 0;
     c.MaxPixelShaderValue = 0.0f;
     return p;

@@ -28,12 +28,22 @@ struct AdapterProfile {
     std::vector<D3DFORMAT> depthFormats;
     D3DCAPS8 caps{};                     // DeviceType is filled in per query
     UINT textureMemoryBytes = 64u << 20; // the default pool's budget
+    // Threads that draw a device's pictures (raster_workers.h): 1 draws every call at once
+    // on the calling thread; more cut the target into bands drawn in parallel once the
+    // pixels are needed, with the same pictures to the bit.
+    int rasterThreads = 1;
 };
+
+// The raster threads of the default profile: VELKAN_RASTER_THREADS when set to 1-64, else
+// the processor's hardware threads, at most 8.
+int DefaultRasterThreads();
 
 // The default profile: desktop X8R8G8B8 of the Win32 layer's desktop size; 640 x 480 modes
 // in R5G6B5 and X8R8G8B8; textures in A8R8G8B8, X8R8G8B8, R5G6B5, X1R5G5B5, A1R5G5B5 and
 // A4R4G4B4; render targets in those and X4R4G4B4; D16, D16_LOCKABLE, D15S1, D24S8, D24X8,
-// D24X4S4 and D32; hardware rasterisation without hardware T&L; four stages; no shaders.
+// D24X4S4 and D32; hardware rasterisation without hardware T&L (software vertex processing:
+// fixed function with 8 lights and 4 clip planes, vs.1.1 with 96 constants); four stages;
+// no pixel shaders; DefaultRasterThreads() raster threads.
 AdapterProfile DefaultAdapterProfile();
 
 } // namespace d3d8_internal

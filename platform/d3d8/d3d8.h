@@ -168,8 +168,10 @@ inline constexpr D3DPRIMITIVETYPE D3DPT_TRIANGLELIST = 4;
 inline constexpr D3DPRIMITIVETYPE D3DPT_TRIANGLESTRIP = 5;
 inline constexpr D3DPRIMITIVETYPE D3DPT_TRIANGLEFAN = 6;
 
-// Flexible vertex format bits. Only pre-transformed positions (D3DFVF_XYZRHW) are drawn;
-// the other position kinds await the transform stage and draw calls with them fail.
+// Flexible vertex format bits. Pre-transformed positions (D3DFVF_XYZRHW) go straight to the
+// rasteriser; the others (XYZ, XYZB1-5) through the fixed-function transform and lighting.
+// Blend weights are read past and not applied (no vertex blending); texture sets of 1, 3
+// or 4 coordinates are drawn by their first two (u, and v or 0).
 inline constexpr DWORD D3DFVF_XYZ = 0x002;
 inline constexpr DWORD D3DFVF_XYZRHW = 0x004;
 inline constexpr DWORD D3DFVF_XYZB1 = 0x006;
@@ -221,7 +223,7 @@ inline constexpr D3DRENDERSTATETYPE D3DRS_ALPHAREF = 24;
 inline constexpr D3DRENDERSTATETYPE D3DRS_ALPHAFUNC = 25;
 inline constexpr D3DRENDERSTATETYPE D3DRS_DITHERENABLE = 26; // accepted; we never dither
 inline constexpr D3DRENDERSTATETYPE D3DRS_ALPHABLENDENABLE = 27;
-inline constexpr D3DRENDERSTATETYPE D3DRS_FOGENABLE = 28; // stored only: no fog is drawn
+inline constexpr D3DRENDERSTATETYPE D3DRS_FOGENABLE = 28;
 inline constexpr D3DRENDERSTATETYPE D3DRS_SPECULARENABLE = 29;
 inline constexpr D3DRENDERSTATETYPE D3DRS_ZVISIBLE = 30;
 inline constexpr D3DRENDERSTATETYPE D3DRS_FOGCOLOR = 34;
@@ -242,7 +244,7 @@ inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILMASK = 58;
 inline constexpr D3DRENDERSTATETYPE D3DRS_STENCILWRITEMASK = 59;
 inline constexpr D3DRENDERSTATETYPE D3DRS_TEXTUREFACTOR = 60;
 inline constexpr D3DRENDERSTATETYPE D3DRS_WRAP0 = 128;
-inline constexpr D3DRENDERSTATETYPE D3DRS_CLIPPING = 136;
+inline constexpr D3DRENDERSTATETYPE D3DRS_CLIPPING = 136; // accepted; we always clip
 inline constexpr D3DRENDERSTATETYPE D3DRS_LIGHTING = 137;
 inline constexpr D3DRENDERSTATETYPE D3DRS_AMBIENT = 139;
 inline constexpr D3DRENDERSTATETYPE D3DRS_FOGVERTEXMODE = 140;
@@ -253,8 +255,9 @@ inline constexpr D3DRENDERSTATETYPE D3DRS_DIFFUSEMATERIALSOURCE = 145;
 inline constexpr D3DRENDERSTATETYPE D3DRS_SPECULARMATERIALSOURCE = 146;
 inline constexpr D3DRENDERSTATETYPE D3DRS_AMBIENTMATERIALSOURCE = 147;
 inline constexpr D3DRENDERSTATETYPE D3DRS_EMISSIVEMATERIALSOURCE = 148;
-inline constexpr D3DRENDERSTATETYPE D3DRS_VERTEXBLEND = 151;
+inline constexpr D3DRENDERSTATETYPE D3DRS_VERTEXBLEND = 151; // stored only: no vertex blending
 inline constexpr D3DRENDERSTATETYPE D3DRS_CLIPPLANEENABLE = 152;
+// Mixed devices only: a vertex shader draws only in the mode its usage was made for.
 inline constexpr D3DRENDERSTATETYPE D3DRS_SOFTWAREVERTEXPROCESSING = 153;
 inline constexpr D3DRENDERSTATETYPE D3DRS_POINTSIZE = 154; // points are drawn 1 pixel wide
 inline constexpr D3DRENDERSTATETYPE D3DRS_POINTSIZE_MIN = 155;
@@ -274,6 +277,24 @@ inline constexpr D3DRENDERSTATETYPE D3DRS_TWEENFACTOR = 170;
 inline constexpr D3DRENDERSTATETYPE D3DRS_BLENDOP = 171;
 inline constexpr D3DRENDERSTATETYPE D3DRS_POSITIONORDER = 172;
 inline constexpr D3DRENDERSTATETYPE D3DRS_NORMALORDER = 173;
+
+// Fog: vertex fog (FOGVERTEXMODE, computed from the camera-space depth of fixed-function
+// vertices, oFog of vertex shaders, the specular alpha of pre-transformed vertices when the
+// mode is NONE) is interpolated per pixel; table fog (FOGTABLEMODE, per pixel) is computed
+// from the pixel's depth 0..1, so its start and end are depth values (no W fog).
+inline constexpr DWORD D3DFOG_NONE = 0;
+inline constexpr DWORD D3DFOG_EXP = 1;
+inline constexpr DWORD D3DFOG_EXP2 = 2;
+inline constexpr DWORD D3DFOG_LINEAR = 3;
+// Where lighting takes a material colour from (the vertex colour needs D3DRS_COLORVERTEX).
+inline constexpr DWORD D3DMCS_MATERIAL = 0;
+inline constexpr DWORD D3DMCS_COLOR1 = 1;
+inline constexpr DWORD D3DMCS_COLOR2 = 2;
+// D3DRS_CLIPPLANEENABLE bits: user clip plane i.
+inline constexpr DWORD D3DCLIPPLANE0 = 1u << 0;
+inline constexpr DWORD D3DCLIPPLANE1 = 1u << 1;
+inline constexpr DWORD D3DCLIPPLANE2 = 1u << 2;
+inline constexpr DWORD D3DCLIPPLANE3 = 1u << 3;
 
 inline constexpr DWORD D3DZB_FALSE = 0;
 inline constexpr DWORD D3DZB_TRUE = 1;
@@ -405,6 +426,9 @@ inline constexpr DWORD D3DDEVCAPS_HWTRANSFORMANDLIGHT = 0x00010000;
 inline constexpr DWORD D3DDEVCAPS_HWRASTERIZATION = 0x00080000;
 inline constexpr DWORD D3DDEVCAPS_PUREDEVICE = 0x00100000;
 inline constexpr DWORD D3DPRASTERCAPS_ANISOTROPY = 0x00020000;
+inline constexpr DWORD D3DPRASTERCAPS_FOGVERTEX = 0x00000080;
+inline constexpr DWORD D3DPRASTERCAPS_FOGTABLE = 0x00000100;
+inline constexpr DWORD D3DPRASTERCAPS_FOGRANGE = 0x00010000;
 inline constexpr DWORD D3DPRASTERCAPS_WBUFFER = 0x00040000;
 inline constexpr DWORD D3DPMISCCAPS_CULLNONE = 0x00000010;
 inline constexpr DWORD D3DPMISCCAPS_CULLCW = 0x00000020;
@@ -429,6 +453,10 @@ inline constexpr DWORD D3DPTADDRESSCAPS_BORDER = 0x00000008;
 inline constexpr DWORD D3DPTADDRESSCAPS_INDEPENDENTUV = 0x00000010;
 inline constexpr DWORD D3DPTADDRESSCAPS_MIRRORONCE = 0x00000020;
 inline constexpr DWORD D3DFVFCAPS_TEXCOORDCOUNTMASK = 0x0000FFFF; // texture coordinate sets
+inline constexpr DWORD D3DVTXPCAPS_MATERIALSOURCE7 = 0x00000002;
+inline constexpr DWORD D3DVTXPCAPS_DIRECTIONALLIGHTS = 0x00000008;
+inline constexpr DWORD D3DVTXPCAPS_POSITIONALLIGHTS = 0x00000010;
+inline constexpr DWORD D3DVTXPCAPS_LOCALVIEWER = 0x00000020;
 
 inline constexpr DWORD D3DVS_VERSION(DWORD major, DWORD minor) {
     return 0xFFFE0000u | major << 8 | minor;
@@ -471,6 +499,69 @@ inline constexpr DWORD D3DVSD_END() {
 // Structures.
 
 using D3DCOLOR = DWORD; // 0xAARRGGBB
+
+// A 4 x 4 matrix, row by row (_11 _12 _13 _14 is row 1; m[r][c] is _(r+1)(c+1)). Row vectors
+// multiply on the left: v' = v * M.
+struct D3DMATRIX {
+    union {
+        struct {
+            float _11, _12, _13, _14;
+            float _21, _22, _23, _24;
+            float _31, _32, _33, _34;
+            float _41, _42, _43, _44;
+        };
+        float m[4][4];
+    };
+};
+
+struct D3DVECTOR {
+    float x;
+    float y;
+    float z;
+};
+
+struct D3DCOLORVALUE {
+    float r;
+    float g;
+    float b;
+    float a;
+};
+
+struct D3DMATERIAL8 {
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Ambient;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Emissive;
+    float Power;
+};
+
+using D3DLIGHTTYPE = DWORD;
+inline constexpr D3DLIGHTTYPE D3DLIGHT_POINT = 1;
+inline constexpr D3DLIGHTTYPE D3DLIGHT_SPOT = 2;
+inline constexpr D3DLIGHTTYPE D3DLIGHT_DIRECTIONAL = 3;
+
+struct D3DLIGHT8 {
+    D3DLIGHTTYPE Type;
+    D3DCOLORVALUE Diffuse;
+    D3DCOLORVALUE Specular;
+    D3DCOLORVALUE Ambient;
+    D3DVECTOR Position;  // world space; point and spot lights
+    D3DVECTOR Direction; // world space; spot and directional lights
+    float Range;         // point and spot lights reach no further
+    float Falloff;       // spot: between the inner and the outer cone
+    float Attenuation0;  // point and spot: 1 / (a0 + a1 d + a2 d^2)
+    float Attenuation1;
+    float Attenuation2;
+    float Theta; // spot: inner cone angle, radians
+    float Phi;   // spot: outer cone angle, radians
+};
+
+static_assert(sizeof(D3DMATRIX) == 64 && sizeof(D3DMATERIAL8) == 68 && sizeof(D3DLIGHT8) == 104);
+
+using D3DTRANSFORMSTATETYPE = DWORD;
+inline constexpr D3DTRANSFORMSTATETYPE D3DTS_VIEW = 2;
+inline constexpr D3DTRANSFORMSTATETYPE D3DTS_PROJECTION = 3;
+inline constexpr D3DTRANSFORMSTATETYPE D3DTS_WORLD = 256;
 
 struct D3DRECT {
     LONG x1;
@@ -735,7 +826,8 @@ public:
     // Creation: surfaces are at most 16384 pixels a side, textures as the caps say, with
     // levels 0 or 1 (one level); the default pool draws on the profile's texture memory
     // (D3DERR_OUTOFVIDEOMEMORY); a failed allocation is E_OUTOFMEMORY; on failure the
-    // output is null.
+    // output is null. Buffers: any pool but SCRATCH, DYNAMIC not in MANAGED, a vertex buffer
+    // with an FVF at least one vertex long.
     virtual HRESULT CreateTexture(UINT width, UINT height, UINT levels, DWORD usage,
                                   D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture) = 0;
     virtual HRESULT CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL pool,
@@ -780,10 +872,42 @@ public:
     virtual HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
                                          DWORD* value) = 0;
 
-    // Fixed-function shaders are FVF codes; programmable handles are not supported yet.
+    // Fixed-function transform and lighting. Transforms: WORLD, VIEW and PROJECTION only
+    // (identity by default). Lights 0-7, any number on at once; LightEnable of a light never
+    // set makes it the default one (directional, white diffuse, down +z). The material is
+    // all zero by default. Clip planes 0-3 (a x + b y + c z + d >= 0 is kept),
+    // in world space for fixed-function vertices and in clip space for vertex shaders,
+    // switched on by D3DRS_CLIPPLANEENABLE. Fixed-function lighting is done in camera
+    // space, without texture-coordinate generation or texture transforms.
+    virtual HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) = 0;
+    virtual HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) = 0;
+    virtual HRESULT SetMaterial(const D3DMATERIAL8* material) = 0; // no negative power
+    virtual HRESULT GetMaterial(D3DMATERIAL8* material) = 0;
+    // Refuses an unknown type, a negative range or attenuation, a point or spot light whose
+    // attenuations are all 0, a zero direction (spot, directional), and spot cones outside
+    // 0 <= Theta <= Phi <= pi.
+    virtual HRESULT SetLight(DWORD index, const D3DLIGHT8* light) = 0;
+    virtual HRESULT GetLight(DWORD index, D3DLIGHT8* light) = 0; // NOTFOUND: never set
+    virtual HRESULT LightEnable(DWORD index, BOOL enable) = 0;
+    virtual HRESULT SetClipPlane(DWORD index, const float* plane) = 0;
+
+    // Vertex shaders: vs.1.0 and vs.1.1 programs with a declaration on stream 0, checked as
+    // Direct3D 8 does; handles have their low bit set, FVF codes never. The usage is 0 or
+    // D3DUSAGE_SOFTWAREPROCESSING, which a hardware-processing device refuses. A null
+    // function (a declaration for fixed function) is refused. The declaration's constants
+    // are loaded into the constant registers by SetVertexShader.
+    virtual HRESULT CreateVertexShader(const DWORD* declaration, const DWORD* function,
+                                       DWORD* handle, DWORD usage) = 0;
+    virtual HRESULT DeleteVertexShader(DWORD handle) = 0; // draws with it fail from then on
+    // An FVF code or a live shader handle.
     virtual HRESULT SetVertexShader(DWORD handle) = 0;
     virtual HRESULT GetVertexShader(DWORD* handle) = 0;
-    virtual HRESULT SetPixelShader(DWORD handle) = 0; // only 0 (fixed function) is accepted
+    virtual HRESULT SetVertexShaderConstant(DWORD reg, const void* data, DWORD count) = 0; // c0-c95
+    // Pixel shaders (ps.1.0-1.4) are checked and kept; nothing draws with them, so
+    // SetPixelShader takes only 0 (fixed function).
+    virtual HRESULT CreatePixelShader(const DWORD* function, DWORD* handle) = 0;
+    virtual HRESULT DeletePixelShader(DWORD handle) = 0;
+    virtual HRESULT SetPixelShader(DWORD handle) = 0;
     virtual HRESULT GetPixelShader(DWORD* handle) = 0;
     virtual HRESULT SetPixelShaderConstant(DWORD reg, const void* data, DWORD count) = 0;
     virtual HRESULT SetStreamSource(UINT stream, IDirect3DVertexBuffer8* buffer,
@@ -793,7 +917,10 @@ public:
     // Draws fail with INVALIDCALL when a vertex or index lies outside its buffer, and
     // draw nothing (D3D_OK) on a lost device. Pre-transformed primitives are not clipped
     // but scissored to the viewport; one with a vertex beyond +-16384 pixels, or not
-    // finite, is dropped. Points and lines are one pixel wide.
+    // finite, is dropped. Transformed primitives (fixed function or vertex shader) are
+    // clipped to the view volume and the enabled clip planes in clip space, with no guard
+    // band. Points and lines are one pixel wide. An indexed draw transforms each vertex it
+    // uses once.
     virtual HRESULT DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) = 0;
     virtual HRESULT DrawIndexedPrimitive(D3DPRIMITIVETYPE type, UINT minIndex, UINT vertexCount,
                                          UINT startIndex, UINT primitiveCount) = 0;

@@ -60,6 +60,11 @@ enum class CreationKind : int {
 // E_OUTOFMEMORY; a later call for the same kind replaces the pending one.
 void FailCreation(IDirect3DDevice8* device, CreationKind kind, int successes = 0);
 
+// The raster threads of a live device from now on (what it queued is drawn first); 0 goes
+// back to its adapter profile's number. 1 draws every call at once on the calling thread.
+void SetRasterThreads(IDirect3DDevice8* device, int threads);
+int RasterThreads(IDirect3DDevice8* device);
+
 // The frame that the last Present showed, in the back buffer's format.
 struct PresentedFrame {
     UINT width = 0;

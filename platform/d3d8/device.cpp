@@ -8,6 +8,8 @@
 
 #include "d3d8/d3d8_testing.h"
 #include "formats.h"
+#include "fvf_layout.h"
+#include "target_clear.h"
 
 namespace d3d8_internal {
 
@@ -20,13 +22,35 @@ Device::Device(Direct3D* parent, D3DDEVTYPE type, DWORD behaviourFlags,
     parent_->AddRef();
     if (parameters_.BackBufferCount == 0) parameters_.BackBufferCount = 1;
     BuildSwapChain(parameters_);
+    SetRasterThreads(0);
+    // A lock of any of the device's surfaces sees every draw queued before it.
+    registry_->SetSettle([this] { FinishDrawing(); });
     RegisterDevice(this);
 }
 
 Device::~Device() {
     UnregisterDevice(this);
+    registry_->SetSettle(nullptr);
+    queue_.reset(); // draws what is queued
     DropBindings();
     parent_->Release();
+}
+
+void Device::SetRasterThreads(int threads) {
+    const auto guard = Guard();
+    if (threads <= 0) threads = Profile().rasterThreads;
+    if (threads == RasterThreads()) return;
+    queue_.reset(); // draws what is queued, with the threads that queued it
+    if (threads > 1) queue_ = std::make_unique<FrameQueue>(threads);
+}
+
+int Device::RasterThreads() const {
+    return queue_ != nullptr ? queue_->Threads() : 1;
+}
+
+void Device::FinishDrawing() {
+    const auto guard = Guard();
+    if (queue_ != nullptr) queue_->Finish();
 }
 
 void Device::DropDrawBindings() {
@@ -73,6 +97,7 @@ void Device::BuildSwapChain(const D3DPRESENT_PARAMETERS& p) {
 }
 
 void Device::SetDefaultStates() {
+    StateChanged();
     DefaultRenderStates(renderStates_, parameters_.EnableAutoDepthStencil != 0);
     DefaultStageStates(stageStates_);
     DropDrawBindings();
@@ -81,6 +106,7 @@ void Device::SetDefaultStates() {
     vertexShader_ = 0;
     pixelShader_ = 0;
     pixelShaderConstants_.fill(0.0f);
+    SetDefaultTransformStates();
     FullViewport();
 }
 
@@ -122,6 +148,7 @@ HRESULT Device::TestCooperativeLevel() {
 
 UINT Device::GetAvailableTextureMem() {
     const auto guard = Guard();
+    FinishDrawing(); // resources released meanwhile leave with the draws that used them
     const std::uint64_t used = registry_->DefaultPoolBytes();
     const std::uint64_t total = Profile().textureMemoryBytes;
     const UINT result = used >= total ? 0 : UINT(total - used);
@@ -173,6 +200,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* parameters) {
             return D3DERR_INVALIDCALL;
         }
         if (parameters->BackBufferCount == 0) parameters->BackBufferCount = 1;
+        FinishDrawing();
         DropBindings(); // first, so that the old swap chain goes
         parameters_ = *parameters;
         BuildSwapChain(parameters_);
@@ -196,6 +224,7 @@ HRESULT Device::Present(const RECT* sourceRect, const RECT* destRect, HWND destW
             return D3DERR_DEVICELOST;
         }
         if (presentsBeforeLoss_ > 0) --presentsBeforeLoss_;
+        FinishDrawing();
         Surface* back = backBuffer_.Get();
         const d3d8_internal::FrameView frame{back->Width(), back->Height(), back->Format(),
                                              back->Pitch(), back->Bits()};
@@ -243,7 +272,8 @@ bool SizeAllowed(UINT width, UINT height) {
 
 } // namespace
 
-bool Device::FitsBudget(std::uint64_t bytes) const {
+bool Device::FitsBudget(std::uint64_t bytes) {
+    FinishDrawing(); // resources released meanwhile leave with the draws that used them
     return registry_->DefaultPoolBytes() + bytes <= Profile().textureMemoryBytes;
 }
 
@@ -295,8 +325,14 @@ HRESULT Device::CreateVertexBuffer(UINT length, DWORD usage, DWORD fvf, D3DPOOL 
                                    IDirect3DVertexBuffer8** buffer) {
     const auto guard = Guard();
     auto result = [&]() -> HRESULT {
-        if (buffer == nullptr || length == 0 || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+        if (buffer == nullptr) return D3DERR_INVALIDCALL;
         *buffer = nullptr;
+        if (length == 0 || pool > D3DPOOL_SYSTEMMEM) return D3DERR_INVALIDCALL;
+        if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
+        if (fvf != 0) {
+            const FvfLayout layout = FvfLayoutOf(fvf);
+            if (!layout.valid || length < layout.size) return D3DERR_INVALIDCALL;
+        }
         if (pool == D3DPOOL_DEFAULT && !FitsBudget(length)) return D3DERR_OUTOFVIDEOMEMORY;
         return Allocate([&] { *buffer = new VertexBuffer(registry_, length, usage, fvf, pool); });
     }();
@@ -307,11 +343,13 @@ HRESULT Device::CreateIndexBuffer(UINT length, DWORD usage, D3DFORMAT format, D3
                                   IDirect3DIndexBuffer8** buffer) {
     const auto guard = Guard();
     auto result = [&]() -> HRESULT {
-        if (buffer == nullptr || length == 0 || pool > D3DPOOL_SYSTEMMEM ||
+        if (buffer == nullptr) return D3DERR_INVALIDCALL;
+        *buffer = nullptr;
+        if (length == 0 || pool > D3DPOOL_SYSTEMMEM ||
             (format != D3DFMT_INDEX16 && format != D3DFMT_INDEX32)) {
             return D3DERR_INVALIDCALL;
         }
-        *buffer = nullptr;
+        if ((usage & D3DUSAGE_DYNAMIC) && pool == D3DPOOL_MANAGED) return D3DERR_INVALIDCALL;
         if (pool == D3DPOOL_DEFAULT && !FitsBudget(length)) return D3DERR_OUTOFVIDEOMEMORY;
         return Allocate([&] { *buffer = new IndexBuffer(registry_, length, usage, format, pool); });
     }();
@@ -429,6 +467,7 @@ HRESULT Device::DoCopyRects(Surface* source, const RECT* sourceRects, UINT count
 HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, UINT count,
                           IDirect3DSurface8* dest, const POINT* destPoints) {
     const auto guard = Guard();
+    FinishDrawing();
     const HRESULT result = DoCopyRects(static_cast<Surface*>(source), sourceRects, count,
                                        static_cast<Surface*>(dest), destPoints);
     if (Recording()) {
@@ -454,6 +493,7 @@ HRESULT Device::CopyRects(IDirect3DSurface8* source, const RECT* sourceRects, UI
 
 HRESULT Device::UpdateTexture(IDirect3DBaseTexture8* source, IDirect3DBaseTexture8* dest) {
     const auto guard = Guard();
+    FinishDrawing();
     auto result = [&]() -> HRESULT {
         Texture* from = AsTexture(source);
         Texture* to = AsTexture(dest);
@@ -496,6 +536,7 @@ HRESULT Device::SetRenderTarget(IDirect3DSurface8* renderTarget, IDirect3DSurfac
             FullViewport();
         }
         depthStencil_.Reset(depth);
+        StateChanged();
         return D3D_OK;
     }();
     return Record("SetRenderTarget", {Given(renderTarget), Given(depthStencil)}, result);
@@ -548,46 +589,26 @@ HRESULT Device::DoClear(DWORD count, const D3DRECT* rects, DWORD flags, D3DCOLOR
     Surface* target = renderTarget_.Get();
     const D3DRECT view{LONG(viewport_.X), LONG(viewport_.Y), LONG(viewport_.X + viewport_.Width),
                        LONG(viewport_.Y + viewport_.Height)};
+    ClearJob job;
+    job.target = (flags & D3DCLEAR_TARGET) ? target : nullptr;
+    job.depth = (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) ? depth : nullptr;
+    job.flags = flags;
+    job.colour = colour;
+    job.z = z;
+    job.stencil = stencil;
     const UINT rectCount = count == 0 ? 1 : count;
-    const UINT bpp = BytesPerPixel(target->Format());
-    std::uint8_t encoded[4] = {};
-    EncodePixel(target->Format(), encoded, colour);
-    const double maxDepth = double((std::uint64_t(1) << layout.bits) - 1);
-    const std::uint64_t depthValue = std::uint64_t(std::clamp(double(z), 0.0, 1.0) * maxDepth + 0.5)
-                                     << layout.shift;
-    const std::uint64_t stencilMask = (std::uint64_t(1) << layout.shift) - 1;
     for (UINT i = 0; i < rectCount; ++i) {
         D3DRECT r = count == 0 ? view : rects[i];
         r.x1 = std::max(r.x1, view.x1);
         r.y1 = std::max(r.y1, view.y1);
         r.x2 = std::min(r.x2, view.x2);
         r.y2 = std::min(r.y2, view.y2);
-        if (r.x1 >= r.x2 || r.y1 >= r.y2) continue;
-        if (flags & D3DCLEAR_TARGET) {
-            for (LONG y = r.y1; y < r.y2; ++y) {
-                std::uint8_t* row = target->Bits() + std::size_t(y) * target->Pitch();
-                for (LONG x = r.x1; x < r.x2; ++x)
-                    std::memcpy(row + std::size_t(x) * bpp, encoded, bpp);
-            }
-        }
-        if (flags & (D3DCLEAR_ZBUFFER | D3DCLEAR_STENCIL)) {
-            const LONG x2 = std::min<LONG>(r.x2, LONG(depth->Width()));
-            const LONG y2 = std::min<LONG>(r.y2, LONG(depth->Height()));
-            for (LONG y = r.y1; y < y2; ++y) {
-                std::uint8_t* row = depth->Bits() + std::size_t(y) * depth->Pitch();
-                for (LONG x = r.x1; x < x2; ++x) {
-                    std::uint8_t* p = row + std::size_t(x) * layout.bytes;
-                    std::uint32_t v = 0;
-                    std::memcpy(&v, p, layout.bytes);
-                    std::uint64_t value = v;
-                    if (flags & D3DCLEAR_ZBUFFER) value = (value & stencilMask) | depthValue;
-                    if (flags & D3DCLEAR_STENCIL)
-                        value = (value & ~stencilMask) | (stencil & stencilMask);
-                    v = std::uint32_t(value);
-                    std::memcpy(p, &v, layout.bytes);
-                }
-            }
-        }
+        if (r.x1 < r.x2 && r.y1 < r.y2) job.rects.push_back(r);
+    }
+    if (queue_ != nullptr) {
+        queue_->AddClear(std::move(job));
+    } else {
+        RunClear(job, 0, Rasterizer::kAllRows);
     }
     if (flags & D3DCLEAR_TARGET) target->MarkChanged();
     return D3D_OK;
@@ -612,6 +633,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT8* viewport) {
             return D3DERR_INVALIDCALL;
         }
         viewport_ = *viewport;
+        StateChanged();
         return D3D_OK;
     }();
     if (viewport == nullptr) return Record("SetViewport", {0}, result);
@@ -632,6 +654,7 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE state, DWORD value) {
     const auto guard = Guard();
     HRESULT result = D3DERR_INVALIDCALL;
     if (state < renderStates_.size()) {
+        if (renderStates_[state] != value) StateChanged();
         renderStates_[state] = value;
         result = D3D_OK;
     }
@@ -650,6 +673,7 @@ HRESULT Device::SetTexture(DWORD stage, IDirect3DBaseTexture8* texture) {
     HRESULT result = D3DERR_INVALIDCALL;
     Texture* ours = AsTexture(texture);
     if (stage < kMaxStages && (texture == nullptr || ours != nullptr)) {
+        if (textures_[stage].Get() != ours) StateChanged();
         textures_[stage].Reset(ours);
         result = D3D_OK;
     }
@@ -669,6 +693,7 @@ HRESULT Device::SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     const auto guard = Guard();
     HRESULT result = D3DERR_INVALIDCALL;
     if (stage < kMaxStages && type < stageStates_[0].size()) {
+        if (stageStates_[stage][type] != value) StateChanged();
         stageStates_[stage][type] = value;
         result = D3D_OK;
     }
@@ -682,12 +707,6 @@ HRESULT Device::GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type,
     }
     *value = stageStates_[stage][type];
     return D3D_OK;
-}
-
-HRESULT Device::SetVertexShader(DWORD handle) {
-    const auto guard = Guard();
-    vertexShader_ = handle;
-    return Record("SetVertexShader", {handle}, D3D_OK);
 }
 
 HRESULT Device::GetVertexShader(DWORD* handle) {

@@ -1,12 +1,15 @@
 // Draw calls: vertex fetch, primitive assembly, and the pipeline state of each draw.
-// Vertices with pre-transformed positions are copied into screen vertices; a transform
-// stage for the other position kinds would fill the same vertices here.
+// Vertices with pre-transformed positions are copied into screen vertices here; the other
+// position kinds and vertex shaders go through the vertex stage (device_vertex_draw.cpp),
+// which fills the same screen vertices.
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "device.h"
 #include "formats.h"
+#include "fvf_layout.h"
 
 namespace d3d8_internal {
 namespace {
@@ -104,7 +107,8 @@ bool AlphaPasses(DWORD func, DWORD alpha, DWORD ref) {
 // Whether the draw is the usual 2D one that the one-pass span path handles.
 void ChooseFastPath(PipelineState& ps) {
     ps.fast2D = false;
-    if (ps.stageCount != 1 || ps.depth != nullptr || ps.usesSpecular || ps.colorWriteMask != 0xF) {
+    if (ps.stageCount != 1 || ps.depth != nullptr || ps.usesSpecular || ps.fog ||
+        ps.colorWriteMask != 0xF) {
         return;
     }
     if (ps.blend && (ps.blendOp != D3DBLENDOP_ADD ||
@@ -149,7 +153,7 @@ void ChooseFastPath(PipelineState& ps) {
 PipelineState Device::BuildPipelineState(DWORD fvf) {
     const RenderStates& rs = renderStates_;
     PipelineState ps;
-    const VertexLayout layout = LayoutOf(fvf);
+    const int texCount = ScreenTextureSets(fvf);
     ps.stageCount = 0;
     for (int s = 0; s < kMaxStages; ++s) {
         const auto& ss = stageStates_[s];
@@ -162,7 +166,7 @@ PipelineState Device::BuildPipelineState(DWORD fvf) {
         st.alphaArg1 = ss[D3DTSS_ALPHAARG1];
         st.alphaArg2 = ss[D3DTSS_ALPHAARG2];
         const int set = int(ss[D3DTSS_TEXCOORDINDEX] & 0xFFFF);
-        st.texCoordSet = set < layout.texCount ? set : -1;
+        st.texCoordSet = set < texCount ? set : -1;
         if (Texture* texture = textures_[s].Get()) {
             Surface& level = texture->Level();
             st.texels = level.SampleBits();
@@ -186,7 +190,14 @@ PipelineState Device::BuildPipelineState(DWORD fvf) {
     ps.textureFactor = rs[D3DRS_TEXTUREFACTOR];
     ps.flatShading = rs[D3DRS_SHADEMODE] == D3DSHADE_FLAT;
     ps.specularAdd = rs[D3DRS_SPECULARENABLE] != 0;
-    ps.usesSpecular = ps.usesSpecular || ps.specularAdd;
+    ps.fog = rs[D3DRS_FOGENABLE] != 0;
+    ps.fogTableMode = rs[D3DRS_FOGTABLEMODE];
+    ps.fogStart = std::bit_cast<float>(rs[D3DRS_FOGSTART]);
+    ps.fogEnd = std::bit_cast<float>(rs[D3DRS_FOGEND]);
+    ps.fogDensity = std::bit_cast<float>(rs[D3DRS_FOGDENSITY]);
+    ps.fogColour = rs[D3DRS_FOGCOLOR];
+    // Vertex fog reads the interpolated specular alpha.
+    ps.usesSpecular = ps.usesSpecular || ps.specularAdd || (ps.fog && ps.fogTableMode == D3DFOG_NONE);
     ps.cullMode = rs[D3DRS_CULLMODE];
     ps.fillMode = rs[D3DRS_FILLMODE];
     ps.lastPixel = rs[D3DRS_LASTPIXEL] != 0;
@@ -235,6 +246,10 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
     if (primitiveCount > Profile().caps.MaxPrimitiveCount) return D3DERR_INVALIDCALL;
     const UINT count = VertexCount(type, primitiveCount);
     if (count == 0 && primitiveCount != 0) return D3DERR_INVALIDCALL;
+    if (!FvfLayoutOf(vertexShader_).pretransformed) {
+        return DrawTransformed(type, count, vertexBase, vertexLimit, stride, start, indices,
+                               indexSize, baseVertex);
+    }
     const VertexLayout layout = LayoutOf(vertexShader_);
     if (!layout.valid || stride < layout.size || vertexBase == nullptr) return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;
@@ -264,46 +279,43 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
     for (UINT i = 0; i < count; ++i) {
         screenVertices_[i] = Fetch(vertexBase + std::size_t(numbers[i]) * stride, layout);
     }
-    const PipelineState state = BuildPipelineState(vertexShader_);
-    Rasterizer raster(state);
-    const ScreenVertex* v = screenVertices_.data();
-    switch (type) {
-    case D3DPT_POINTLIST:
-        for (UINT i = 0; i < count; ++i)
-            raster.Point(v[i]);
-        break;
-    case D3DPT_LINELIST:
-        for (UINT i = 0; i + 1 < count; i += 2)
-            raster.Line(v[i], v[i + 1], v[i]);
-        break;
-    case D3DPT_LINESTRIP:
-        for (UINT i = 0; i + 1 < count; ++i)
-            raster.Line(v[i], v[i + 1], v[i]);
-        break;
-    case D3DPT_TRIANGLELIST:
-        for (UINT i = 0; i + 2 < count; i += 3)
-            raster.Triangle(v[i], v[i + 1], v[i + 2], v[i]);
-        break;
-    case D3DPT_TRIANGLESTRIP:
-        // Odd triangles swap their first two vertices to keep the strip's winding.
-        for (UINT i = 0; i + 2 < count; ++i) {
-            if (i % 2 == 0) {
-                raster.Triangle(v[i], v[i + 1], v[i + 2], v[i]);
-            } else {
-                raster.Triangle(v[i + 1], v[i], v[i + 2], v[i]);
-            }
-        }
-        break;
-    case D3DPT_TRIANGLEFAN:
-        for (UINT i = 1; i + 1 < count; ++i)
-            raster.Triangle(v[0], v[i], v[i + 1], v[i]);
-        break;
-    default:
-        break;
-    }
-    raster.Flush(); // a triangle waiting for its quad partner is drawn now
-    renderTarget_.Get()->MarkChanged();
+    Rasterize(type, screenVertices_.data(), count);
     return D3D_OK;
+}
+
+void Device::Rasterize(D3DPRIMITIVETYPE type, const ScreenVertex* vertices, std::size_t count) {
+    const PipelineState& state = CurrentPipelineState();
+    if (queue_ != nullptr) {
+        std::array<Resource*, kMaxStages + 2> used{};
+        used[0] = &state.target->Counts();
+        if (state.depth != nullptr) used[1] = &state.depth->Counts();
+        for (int s = 0; s < state.stageCount; ++s) {
+            if (Texture* texture = textures_[std::size_t(s)].Get())
+                used[std::size_t(s) + 2] = texture;
+        }
+        queue_->AddDraw(state, builtSerial_, used.data(), int(used.size()), type, vertices, count);
+    } else {
+        Rasterizer raster(state);
+        RasterizePrimitives(raster, type, vertices, count);
+    }
+    renderTarget_.Get()->MarkChanged();
+}
+
+const PipelineState& Device::CurrentPipelineState() {
+    bool stale = false;
+    for (const Binding<Texture>& texture : textures_)
+        stale = stale || (texture && texture.Get()->Level().SampleStale());
+    if (stale) {
+        // The sampling copy is made again in place: the draws queued before that read the
+        // old one first.
+        FinishDrawing();
+        StateChanged();
+    }
+    if (builtSerial_ != stateSerial_) {
+        builtState_ = BuildPipelineState(vertexShader_);
+        builtSerial_ = stateSerial_;
+    }
+    return builtState_;
 }
 
 HRESULT Device::DrawPrimitive(D3DPRIMITIVETYPE type, UINT startVertex, UINT primitiveCount) {

@@ -1,5 +1,5 @@
 // The pixel pipeline over one span, in chunks: depth test, interpolation, texture stages,
-// alpha test, depth write, blending into the target's format. Each step is one loop over
+// fog, alpha test, depth write, blending into the target's format. Each step is one loop over
 // the chunk, chosen once per chunk, so no pixel pays for a dispatch; the blend presets
 // that 2D drawing uses have their own loops per target format. The one-pass 2D path
 // (span_fast.cpp) takes the spans it can and must give exactly these results.
@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fog.h"
 #include "formats.h"
 #include "pixel_math.h"
 #include "rasterizer.h"
@@ -438,6 +439,27 @@ void Write(const PipelineState& state, Chunk& c) {
     });
 }
 
+// Moves the colours toward the fog colour by each pixel's fog factor (alpha is kept).
+void Fog(const PipelineState& state, const PrimitiveSetup& s, Chunk& c) {
+    const bool table = state.fogTableMode != D3DFOG_NONE;
+    for (int i = 0; i < c.n; ++i) {
+        u32 f;
+        if (table) {
+            const double z = std::clamp(s.z.At(c.x + i, c.y), 0.0, 1.0);
+            f = u32(FogFactor(state.fogTableMode, float(z), state.fogStart, state.fogEnd,
+                              state.fogDensity) *
+                        255.0f +
+                    0.5f);
+        } else {
+            f = c.specular[i] >> 24;
+        }
+        u32 r = c.current[i] & 0xFF000000u;
+        for (int sh = 0; sh < 24; sh += 8)
+            r |= Div255(Ch(c.current[i], sh) * f + Ch(state.fogColour, sh) * (255 - f)) << sh;
+        c.current[i] = r;
+    }
+}
+
 // Clears the mask of pixels whose alpha fails the test.
 void AlphaTest(const PipelineState& state, Chunk& c) {
     for (int i = 0; i < c.n; ++i)
@@ -496,6 +518,7 @@ void ShadeChunk(const PipelineState& state, const PrimitiveSetup& s, Chunk& c) {
             c.current[i] = r;
         }
     }
+    if (state.fog) Fog(state, s, c);
     if (state.alphaTest) AlphaTest(state, c);
     if (depthRow != nullptr && state.depthWrite) {
         for (int i = 0; i < c.n; ++i) {

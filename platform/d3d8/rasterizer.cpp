@@ -79,7 +79,12 @@ FloorStepper::FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divis
     stepR = step - stepQ * m;
 }
 
-Rasterizer::Rasterizer(const PipelineState& state) : state_(state) {
+void Rasterizer::Begin(const PipelineState& state, int rowBegin, int rowEnd) {
+    Flush();
+    state_ = &state;
+    rowBegin_ = std::max(rowBegin, state.clipY0);
+    rowEnd_ = std::min(rowEnd, state.clipY1);
+    usedSets_ = 0;
     for (int s = 0; s < state.stageCount; ++s) {
         if (state.stages[s].texCoordSet >= 0) usedSets_ |= 1u << state.stages[s].texCoordSet;
     }
@@ -99,18 +104,24 @@ void Rasterizer::Flush() {
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                           const ScreenVertex& flat) {
     if (!Usable(a) || !Usable(b) || !Usable(c)) return;
+    // Solid triangles wholly above or below the rows drawn (pixel row y has its centres at y).
+    if (state_->fillMode != D3DFILL_POINT && state_->fillMode != D3DFILL_WIREFRAME &&
+        (std::max({a.y, b.y, c.y}) < float(rowBegin_) - 1.0f ||
+         std::min({a.y, b.y, c.y}) > float(rowEnd_) + 1.0f)) {
+        return;
+    }
     const double area =
         (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
     // On screen (y down) a positive area is clockwise.
-    if (state_.cullMode == D3DCULL_CW && area > 0) return;
-    if (state_.cullMode == D3DCULL_CCW && area < 0) return;
-    if (state_.fillMode == D3DFILL_POINT) {
+    if (state_->cullMode == D3DCULL_CW && area > 0) return;
+    if (state_->cullMode == D3DCULL_CCW && area < 0) return;
+    if (state_->fillMode == D3DFILL_POINT) {
         Point(a);
         Point(b);
         Point(c);
         return;
     }
-    if (state_.fillMode == D3DFILL_WIREFRAME) {
+    if (state_->fillMode == D3DFILL_WIREFRAME) {
         Line(a, b, flat);
         Line(b, c, flat);
         Line(c, a, flat);
@@ -147,8 +158,8 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
     const std::int64_t yMin = std::min({fy[0], fy[1], fy[2]});
     const std::int64_t yMax = std::max({fy[0], fy[1], fy[2]});
     const std::int64_t sub = static_cast<std::int64_t>(kSubpixels);
-    t.row = std::max<std::int64_t>(CeilDiv(yMin, sub), state_.clipY0);
-    t.rowLast = std::min<std::int64_t>(FloorDiv(yMax, sub), state_.clipY1 - 1);
+    t.row = std::max<std::int64_t>(CeilDiv(yMin, sub), rowBegin_);
+    t.rowLast = std::min<std::int64_t>(FloorDiv(yMax, sub), rowEnd_ - 1);
     if (t.row > t.rowLast) return false;
 
     // Inside is E >= 0, or E > 0 on edges that are neither top nor left.
@@ -180,8 +191,8 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
                          setup.perspective ? double(v[1]->rhw) : 1.0,
                          setup.perspective ? double(v[2]->rhw) : 1.0};
     setup.rhw = fit.Fit(w[0], w[1], w[2]);
-    if (state_.flatShading || (v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse)) {
-        setup.diffuse = state_.flatShading ? flat.diffuse : v[0]->diffuse;
+    if (state_->flatShading || (v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse)) {
+        setup.diffuse = state_->flatShading ? flat.diffuse : v[0]->diffuse;
     } else {
         setup.constantDiffuse = false;
         for (int ch = 0; ch < 4; ++ch) {
@@ -191,9 +202,9 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
         }
     }
     // Specular colours and texture sets that nothing reads are not set up.
-    if (!state_.usesSpecular || state_.flatShading ||
+    if (!state_->usesSpecular || state_->flatShading ||
         (v[0]->specular == v[1]->specular && v[1]->specular == v[2]->specular)) {
-        setup.specular = state_.flatShading ? flat.specular : v[0]->specular;
+        setup.specular = state_->flatShading ? flat.specular : v[0]->specular;
     } else {
         setup.constantSpecular = false;
         for (int ch = 0; ch < 4; ++ch) {
@@ -210,8 +221,8 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
         }
     }
     const double meanRhw = setup.perspective ? 3.0 / (w[0] + w[1] + w[2]) : 1.0;
-    ChooseFilters(state_, setup, meanRhw);
-    PrepareSpans(state_, setup);
+    ChooseFilters(*state_, setup, meanRhw);
+    PrepareSpans(*state_, setup, rowEnd_);
     return true;
 }
 
@@ -219,13 +230,18 @@ void Rasterizer::DrawRows(PreparedTriangle& t) {
     while (t.row <= t.rowLast) {
         const std::int64_t y = t.row;
         std::int64_t left, right;
-        t.NextRow(state_.clipX0, state_.clipX1 - 1, left, right);
-        if (left <= right) ShadeSpan(state_, t.setup, int(y), int(left), int(right) + 1);
+        t.NextRow(state_->clipX0, state_->clipX1 - 1, left, right);
+        if (left <= right) ShadeSpan(*state_, t.setup, int(y), int(left), int(right) + 1);
     }
 }
 
 void Rasterizer::DrawPair(PreparedTriangle& first, PreparedTriangle& second) {
-    const std::int64_t clipLeft = state_.clipX0, clipRight = state_.clipX1 - 1;
+    QuadBlit quad;
+    if (PlanQuadBlit(*state_, first, second, rowBegin_, rowEnd_, quad)) {
+        DrawQuadBlit(*state_, quad);
+        return;
+    }
+    const std::int64_t clipLeft = state_->clipX0, clipRight = state_->clipX1 - 1;
     const std::int64_t rowFirst = std::min(first.row, second.row);
     const std::int64_t rowLast = std::max(first.rowLast, second.rowLast);
     for (std::int64_t y = rowFirst; y <= rowLast; ++y) {
@@ -235,16 +251,16 @@ void Rasterizer::DrawPair(PreparedTriangle& first, PreparedTriangle& second) {
         const bool has1 = l1 <= r1, has2 = l2 <= r2;
         if (has1 && has2 && (r1 + 1 == l2 || r2 + 1 == l1)) {
             if (r1 + 1 == l2) {
-                FastSpanPair(state_, first.setup, second.setup, int(y), int(l1), int(l2),
+                FastSpanPair(*state_, first.setup, second.setup, int(y), int(l1), int(l2),
                              int(r2) + 1);
             } else {
-                FastSpanPair(state_, second.setup, first.setup, int(y), int(l2), int(l1),
+                FastSpanPair(*state_, second.setup, first.setup, int(y), int(l2), int(l1),
                              int(r1) + 1);
             }
             continue;
         }
-        if (has1) ShadeSpan(state_, first.setup, int(y), int(l1), int(r1) + 1);
-        if (has2) ShadeSpan(state_, second.setup, int(y), int(l2), int(r2) + 1);
+        if (has1) ShadeSpan(*state_, first.setup, int(y), int(l1), int(r1) + 1);
+        if (has2) ShadeSpan(*state_, second.setup, int(y), int(l2), int(r2) + 1);
     }
 }
 
@@ -286,7 +302,7 @@ void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const Screen
     const double a0 = xMajor ? a.x : a.y, a1 = xMajor ? b.x : b.y;
     const std::int64_t first = PixelOf(a0), last = PixelOf(a1);
     const std::int64_t step = first <= last ? 1 : -1;
-    const std::int64_t end = state_.lastPixel ? last + step : last;
+    const std::int64_t end = state_->lastPixel ? last + step : last;
     for (std::int64_t p = first; p != end; p += step) {
         const double t = a1 == a0 ? 0.0 : std::clamp((double(p) - a0) / (a1 - a0), 0.0, 1.0);
         ScreenVertex v = a;
@@ -301,13 +317,12 @@ void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const Screen
         }
         const std::int64_t px = xMajor ? p : PixelOf(v.x);
         const std::int64_t py = xMajor ? PixelOf(v.y) : p;
-        if (px < state_.clipX0 || px >= state_.clipX1 || py < state_.clipY0 ||
-            py >= state_.clipY1) {
+        if (px < state_->clipX0 || px >= state_->clipX1 || py < rowBegin_ || py >= rowEnd_) {
             continue;
         }
-        PrimitiveSetup setup = ConstantSetup(v, flat, state_.flatShading);
-        PrepareSpans(state_, setup);
-        ShadeSpan(state_, setup, int(py), int(px), int(px) + 1);
+        PrimitiveSetup setup = ConstantSetup(v, flat, state_->flatShading);
+        PrepareSpans(*state_, setup, rowEnd_);
+        ShadeSpan(*state_, setup, int(py), int(px), int(px) + 1);
     }
 }
 
@@ -315,12 +330,51 @@ void Rasterizer::Point(const ScreenVertex& a) {
     Flush();
     if (!Usable(a)) return;
     const std::int64_t px = PixelOf(a.x), py = PixelOf(a.y);
-    if (px < state_.clipX0 || px >= state_.clipX1 || py < state_.clipY0 || py >= state_.clipY1) {
+    if (px < state_->clipX0 || px >= state_->clipX1 || py < rowBegin_ || py >= rowEnd_) {
         return;
     }
     PrimitiveSetup setup = ConstantSetup(a, a, false);
-    PrepareSpans(state_, setup);
-    ShadeSpan(state_, setup, int(py), int(px), int(px) + 1);
+    PrepareSpans(*state_, setup, rowEnd_);
+    ShadeSpan(*state_, setup, int(py), int(px), int(px) + 1);
+}
+
+void RasterizePrimitives(Rasterizer& raster, D3DPRIMITIVETYPE type, const ScreenVertex* v,
+                         std::size_t count) {
+    switch (type) {
+    case D3DPT_POINTLIST:
+        for (std::size_t i = 0; i < count; ++i)
+            raster.Point(v[i]);
+        break;
+    case D3DPT_LINELIST:
+        for (std::size_t i = 0; i + 1 < count; i += 2)
+            raster.Line(v[i], v[i + 1], v[i]);
+        break;
+    case D3DPT_LINESTRIP:
+        for (std::size_t i = 0; i + 1 < count; ++i)
+            raster.Line(v[i], v[i + 1], v[i]);
+        break;
+    case D3DPT_TRIANGLELIST:
+        for (std::size_t i = 0; i + 2 < count; i += 3)
+            raster.Triangle(v[i], v[i + 1], v[i + 2], v[i]);
+        break;
+    case D3DPT_TRIANGLESTRIP:
+        // Odd triangles swap their first two vertices to keep the strip's winding.
+        for (std::size_t i = 0; i + 2 < count; ++i) {
+            if (i % 2 == 0) {
+                raster.Triangle(v[i], v[i + 1], v[i + 2], v[i]);
+            } else {
+                raster.Triangle(v[i + 1], v[i], v[i + 2], v[i]);
+            }
+        }
+        break;
+    case D3DPT_TRIANGLEFAN:
+        for (std::size_t i = 1; i + 1 < count; ++i)
+            raster.Triangle(v[0], v[i], v[i + 1], v[i]);
+        break;
+    default:
+        break;
+    }
+    raster.Flush(); // a triangle waiting for its quad partner is drawn now
 }
 
 } // namespace d3d8_internal

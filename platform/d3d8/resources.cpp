@@ -9,6 +9,20 @@
 
 namespace d3d8_internal {
 
+void Registry::SetSettle(std::function<void()> settle) {
+    std::lock_guard lock(mutex_);
+    settle_ = std::move(settle);
+}
+
+void Registry::Settle() {
+    std::function<void()> settle;
+    {
+        std::lock_guard lock(mutex_);
+        settle = settle_;
+    }
+    if (settle) settle();
+}
+
 void Registry::Add(Resource* resource) {
     std::lock_guard lock(mutex_);
     live_.insert(resource);
@@ -75,11 +89,11 @@ bool RectInside(const RECT& r, UINT width, UINT height) {
 
 Surface::Surface(std::shared_ptr<Registry> registry, SurfaceKind kind, UINT width, UINT height,
                  D3DFORMAT format, D3DPOOL pool, DWORD usage, bool lockable, Texture* container)
-    : Resource(container ? nullptr : std::move(registry), pool,
+    : Resource(container ? nullptr : registry, pool,
                std::uint64_t(width) * height * BytesPerPixel(format)),
       kind_(kind), width_(width), height_(height), format_(format), pool_(pool), usage_(usage),
-      lockable_(lockable), container_(container), pitch_(width * BytesPerPixel(format)),
-      bits_(std::size_t(pitch_) * height) {}
+      lockable_(lockable), container_(container), owner_(std::move(registry)),
+      pitch_(width * BytesPerPixel(format)), bits_(std::size_t(pitch_) * height) {}
 
 Resource& Surface::Counts() {
     if (container_ != nullptr) return *container_;
@@ -108,6 +122,7 @@ HRESULT Surface::GetDesc(D3DSURFACE_DESC* desc) {
 
 HRESULT Surface::LockRect(D3DLOCKED_RECT* locked, const RECT* rect, DWORD flags) {
     if (locked == nullptr || !lockable_ || locked_) return D3DERR_INVALIDCALL;
+    if (owner_) owner_->Settle(); // the pixels of every draw queued before
     const RECT whole{0, 0, static_cast<LONG>(width_), static_cast<LONG>(height_)};
     const RECT& r = rect != nullptr ? *rect : whole;
     if (!RectInside(r, width_, height_)) return D3DERR_INVALIDCALL;

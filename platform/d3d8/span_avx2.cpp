@@ -194,11 +194,48 @@ AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, i
     }
 }
 
+AVX2_FUNCTION void SamplePointAvx2(const u32* texels, int width, std::int64_t u, std::int64_t du,
+                                   std::int64_t v, std::int64_t dv, int n, u32* out) {
+    u += 0x8000;
+    v += 0x8000;
+    int i = 0;
+    if (n >= 8) {
+        __m256i u0 = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
+        __m256i v0 = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
+        __m256i u1 = _mm256_add_epi64(u0, _mm256_set1_epi64x(4 * du));
+        __m256i v1 = _mm256_add_epi64(v0, _mm256_set1_epi64x(4 * dv));
+        const __m256i uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
+        const __m256i w = _mm256_set1_epi64x(width);
+        const int* base = reinterpret_cast<const int*>(texels);
+        for (; i + 8 <= n; i += 8) {
+            const __m256i i0 = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v0, 32), w),
+                                                _mm256_srli_epi64(u0, 32));
+            const __m256i i1 = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v1, 32), w),
+                                                _mm256_srli_epi64(u1, 32));
+            const __m128i g0 = _mm256_i64gather_epi32(base, i0, 4);
+            const __m128i g1 = _mm256_i64gather_epi32(base, i1, 4);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                                _mm256_inserti128_si256(_mm256_castsi128_si256(g0), g1, 1));
+            u0 = _mm256_add_epi64(u0, uStep);
+            u1 = _mm256_add_epi64(u1, uStep);
+            v0 = _mm256_add_epi64(v0, vStep);
+            v1 = _mm256_add_epi64(v1, vStep);
+        }
+    }
+    for (; i < n; ++i) {
+        const std::int64_t tu = (u + du * i) >> 32, tv = (v + dv * i) >> 32;
+        out[i] = texels[std::size_t(tv) * width + std::size_t(tu)];
+    }
+}
+
 CombineFunction CombineAvx2(const Combiner& cb, bool padding) {
     return padding ? CombineKind<true>(cb) : CombineKind<false>(cb);
 }
 
 #else
+
+void SamplePointAvx2(const std::uint32_t*, int, std::int64_t, std::int64_t, std::int64_t,
+                     std::int64_t, int, std::uint32_t*) {}
 
 void FilterColumnsAvx2(const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
                        std::uint32_t*) {}

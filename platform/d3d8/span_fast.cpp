@@ -8,6 +8,7 @@
 // general pipeline's chunks do.
 
 #include <algorithm>
+#include <cmath>
 
 #include "formats.h"
 #include "pixel_math.h"
@@ -15,7 +16,7 @@
 
 namespace d3d8_internal {
 
-void PrepareSpans(const PipelineState& state, PrimitiveSetup& s) {
+void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
     SpanPlan& plan = s.plan;
     plan.fast =
         state.fast2D && !s.perspective && !(state.fastFactorIsDiffuse && !s.constantDiffuse);
@@ -40,7 +41,8 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s) {
     plan.bits = target.Bits();
     plan.pitch = target.Pitch();
     plan.bytes = BytesPerPixel(target.Format());
-    plan.combiner.targetEnd = target.Bits() + std::size_t(target.Pitch()) * target.Height();
+    const UINT rows = std::min<UINT>(target.Height(), UINT(std::max(rowEnd, 0)));
+    plan.combiner.targetEnd = target.Bits() + std::size_t(target.Pitch()) * rows;
 }
 
 namespace {
@@ -159,6 +161,155 @@ void FastSpanPair(const PipelineState& state, const PrimitiveSetup& left,
     b.continuous = !pb.steep && Inside(st, pb, b.first, x1 - xm);
     RunSpan(state, left, a, y, x0, xm);
     RunSpan(state, right, b, y, xm, x1);
+}
+
+} // namespace d3d8_internal
+
+namespace d3d8_internal {
+namespace {
+
+constexpr std::int64_t kTexel = std::int64_t(1) << 32; // one texel in 32.32 fixed point
+
+// Whether ToFixed32((plane at c) * size), stepped on by `step` per pixel, rounds to texel
+// c + j + offset at pixel c + j for every start c in [first, last] and every j up to
+// last - c. `along` tells which coordinate c is (x: the plane's dx, else its dy) and
+// `other` the fixed value of the other one, whose term must be zero. The coordinates are
+// affine in c but for the rounding of their evaluation, bounded here by `slack` (a few
+// units of 2^-32 texel for any coordinates that a picture uses); the affine part takes
+// its extremes at the ends of the range, so the two ends decide for all.
+bool MapsOneToOne(const Plane& plane, bool along, double other, int size, std::int64_t step,
+                  int first, int last, std::int64_t& offset) {
+    const double slope = along ? plane.dx : plane.dy;
+    const double fixedTerm = along ? plane.dy : plane.dx;
+    if (fixedTerm != 0.0 || !std::isfinite(slope) || !std::isfinite(plane.at0)) return false;
+    auto value = [&](int c) {
+        return ToFixed32((along ? plane.At(c, other) : plane.At(other, c)) * size);
+    };
+    const double reach =
+        std::fabs(plane.at0) + 2.0 * std::fabs(slope) * std::max(std::abs(first), std::abs(last));
+    // Far coordinates are not converted (ToFixed32 gives 0 beyond 2^20 texels).
+    if (!(reach * size < double(1 << 19))) return false;
+    const double slack = 4.0 + std::ldexp(4.0 * size * reach, -21);
+    const std::int64_t atFirst = value(first), atLast = value(last);
+    offset = ((atFirst + 0x8000) >> 32) - first;
+    // The position within the texel, 0 <= g < 2^32, at each end.
+    const std::int64_t gFirst = atFirst + 0x8000 - (first + offset) * kTexel;
+    const std::int64_t gLast = atLast + 0x8000 - (last + offset) * kTexel;
+    const std::int64_t drift = (step - kTexel) * std::int64_t(last - first);
+    const double low =
+        double(std::min(gFirst, gLast)) - 2 * slack + double(std::min<std::int64_t>(drift, 0));
+    const double high =
+        double(std::max(gFirst, gLast)) + 2 * slack + double(std::max<std::int64_t>(drift, 0));
+    return low >= 0.0 && high < double(kTexel);
+}
+
+} // namespace
+
+bool PlanQuadBlit(const PipelineState& state, const PreparedTriangle& a, const PreparedTriangle& b,
+                  int rowBegin, int rowEnd, QuadBlit& out) {
+    const SpanPlan& pa = a.setup.plan;
+    const SpanPlan& pb = b.setup.plan;
+    if (!pa.fast || !pb.fast || pa.linear || pb.linear || pa.dv != 0 || pb.dv != 0 ||
+        pa.combine != pb.combine || pa.combiner.factor != pb.combiner.factor) {
+        return false;
+    }
+    const std::int64_t near = std::int64_t(1) << 24; // steps within 2^-8 texel of one
+    if (pa.du - kTexel > near || kTexel - pa.du > near || pb.du - kTexel > near ||
+        kTexel - pb.du > near) {
+        return false;
+    }
+    // The six corners (fixed point): two x values and two y values, each triangle three
+    // of the four corners, and the corners they leave out opposite: the triangles then
+    // split the rectangle along its diagonal, each pixel in exactly one of them.
+    std::int64_t xs[2] = {a.edges[0].ax, a.edges[0].ax}, ys[2] = {a.edges[0].ay, a.edges[0].ay};
+    for (const PreparedTriangle* t : {&a, &b}) {
+        for (const PreparedTriangle::Edge& e : t->edges) {
+            if (e.ax != xs[0] && e.ax != xs[1]) {
+                if (xs[0] != xs[1]) return false;
+                xs[1] = e.ax;
+            }
+            if (e.ay != ys[0] && e.ay != ys[1]) {
+                if (ys[0] != ys[1]) return false;
+                ys[1] = e.ay;
+            }
+        }
+    }
+    if (xs[0] == xs[1] || ys[0] == ys[1]) return false;
+    auto missing = [&](const PreparedTriangle& t, std::int64_t& mx, std::int64_t& my) {
+        int found = 0;
+        for (std::int64_t x : xs) {
+            for (std::int64_t y : ys) {
+                bool has = false;
+                for (const PreparedTriangle::Edge& e : t.edges)
+                    has = has || (e.ax == x && e.ay == y);
+                if (!has) {
+                    mx = x, my = y;
+                    ++found;
+                }
+            }
+        }
+        return found == 1;
+    };
+    std::int64_t ax = 0, ay = 0, bx = 0, by = 0;
+    if (!missing(a, ax, ay) || !missing(b, bx, by) || ax == bx || ay == by) return false;
+
+    // The pixels: centres on the left and top edges are in, those on the right and bottom
+    // edges out.
+    const std::int64_t sub = 256;
+    auto ceilDiv = [](std::int64_t n, std::int64_t d) {
+        return n >= 0 ? (n + d - 1) / d : -((-n) / d);
+    };
+    const std::int64_t x0 = std::min(xs[0], xs[1]), x1 = std::max(xs[0], xs[1]);
+    const std::int64_t y0 = std::min(ys[0], ys[1]), y1 = std::max(ys[0], ys[1]);
+    out.left = int(std::max<std::int64_t>(ceilDiv(x0, sub), state.clipX0));
+    out.right = int(std::min<std::int64_t>(ceilDiv(x1, sub), state.clipX1));
+    out.top = int(std::max<std::int64_t>(ceilDiv(y0, sub), rowBegin));
+    out.bottom = int(std::min<std::int64_t>(ceilDiv(y1, sub), rowEnd));
+    if (out.left >= out.right || out.top >= out.bottom) {
+        out.plan = &pa; // nothing to draw, and that is exact too
+        return true;
+    }
+    const StageState& st = state.stages[0];
+    const int set = st.texCoordSet;
+    std::int64_t ua = 0, ub = 0, va = 0, vb = 0;
+    const double anyRow = out.top, anyColumn = out.left;
+    if (!MapsOneToOne(a.setup.tex[set][0], true, anyRow, st.width, pa.du, out.left, out.right - 1,
+                      ua) ||
+        !MapsOneToOne(b.setup.tex[set][0], true, anyRow, st.width, pb.du, out.left, out.right - 1,
+                      ub) ||
+        !MapsOneToOne(a.setup.tex[set][1], false, anyColumn, st.height, kTexel, out.top,
+                      out.bottom - 1, va) ||
+        !MapsOneToOne(b.setup.tex[set][1], false, anyColumn, st.height, kTexel, out.top,
+                      out.bottom - 1, vb) ||
+        ua != ub || va != vb) {
+        return false;
+    }
+    // Inside the texture, so that no addressing mode changes a texel.
+    if (out.left + ua < 0 || out.right - 1 + ua >= st.width || out.top + va < 0 ||
+        out.bottom - 1 + va >= st.height) {
+        return false;
+    }
+    out.texelX = ua;
+    out.texelY = va;
+    out.plan = &pa;
+    return true;
+}
+
+void DrawQuadBlit(const PipelineState& state, const QuadBlit& q) {
+    if (q.left >= q.right) return;
+    const SpanPlan& plan = *q.plan;
+    const StageState& st = state.stages[0];
+    const int n = q.right - q.left;
+    const std::uint32_t* texels =
+        st.texels + std::size_t(q.top + q.texelY) * st.width + std::size_t(q.left + q.texelX);
+    std::uint8_t* row =
+        plan.bits + std::size_t(q.top) * plan.pitch + std::size_t(q.left) * plan.bytes;
+    for (int y = q.top; y < q.bottom; ++y) {
+        Prefetch(row, plan.pitch, std::size_t(n) * plan.bytes);
+        plan.combine(plan.combiner, texels, n, row);
+        texels += st.width;
+        row += plan.pitch;
+    }
 }
 
 } // namespace d3d8_internal

@@ -40,6 +40,12 @@ Reach ReachOf(const StageState& st, bool linear, const RowStep& step, int n) {
 template <bool Linear, bool Checked>
 void AffineLoop(const StageState& st, std::int64_t u, std::int64_t du, std::int64_t v,
                 std::int64_t dv, int n, u32* out) {
+    if constexpr (!Linear && !Checked) {
+        if (HasAvx2()) {
+            SamplePointAvx2(st.texels, st.width, u, du, v, dv, n, out);
+            return;
+        }
+    }
     const int width = st.width, height = st.height;
     const u32* texels = st.texels;
     auto at = [&](int tx, int ty) {

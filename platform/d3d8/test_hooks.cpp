@@ -57,6 +57,14 @@ PresentedFrame LastPresentedFrame(IDirect3DDevice8* device) {
     return frame;
 }
 
+void SetRasterThreads(IDirect3DDevice8* device, int threads) {
+    Ours(device)->SetRasterThreads(threads);
+}
+
+int RasterThreads(IDirect3DDevice8* device) {
+    return Ours(device)->RasterThreads();
+}
+
 void SetDiscardFill(bool enabled) {
     d3d8_internal::FillBuffersOnDiscard(enabled);
 }

@@ -14,36 +14,31 @@
 // ---------------------------------------------------------------------------------------
 // Types
 
-struct D3DXVECTOR3 {
+// A D3DVECTOR with constructors, so it goes wherever the device takes one.
+struct D3DXVECTOR3 : D3DVECTOR {
     D3DXVECTOR3() = default; // leaves x, y, z undefined, as a plain struct would
-    constexpr D3DXVECTOR3(float vx, float vy, float vz) : x(vx), y(vy), z(vz) {}
-
-    float x;
-    float y;
-    float z;
+    constexpr D3DXVECTOR3(float vx, float vy, float vz) : D3DVECTOR{vx, vy, vz} {}
 };
 
-// A 4 x 4 matrix, row by row: _11 _12 _13 _14 is row 1. m[r][c] is _(r+1)(c+1).
-// 64 bytes, aligned to 4 like a float array; callers that want 16-byte alignment
-// provide it themselves.
-struct D3DXMATRIX {
+// A D3DMATRIX (row by row: _11 _12 _13 _14 is row 1, m[r][c] is _(r+1)(c+1)) with
+// constructors, so SetTransform takes it. 64 bytes, aligned to 4 like a float array;
+// callers that want 16-byte alignment provide it themselves. The named elements and
+// m[4][4] share the storage (GCC defines reading either).
+struct D3DXMATRIX : D3DMATRIX {
     D3DXMATRIX() = default; // leaves the elements undefined, as a plain struct would
     constexpr D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22,
                          float m23, float m24, float m31, float m32, float m33, float m34,
                          float m41, float m42, float m43, float m44)
-        : _11(m11), _12(m12), _13(m13), _14(m14), _21(m21), _22(m22), _23(m23), _24(m24), _31(m31),
-          _32(m32), _33(m33), _34(m34), _41(m41), _42(m42), _43(m43), _44(m44) {}
+        : D3DMATRIX{{{m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43,
+                      m44}}} {}
+};
 
-    // The named elements and m[4][4] share the storage (GCC defines reading either).
-    union {
-        struct {
-            float _11, _12, _13, _14;
-            float _21, _22, _23, _24;
-            float _31, _32, _33, _34;
-            float _41, _42, _43, _44;
-        };
-        float m[4][4];
-    };
+// A rotation as a unit quaternion: (x, y, z) = axis * sin(angle / 2), w = cos(angle / 2).
+struct D3DXQUATERNION {
+    float x;
+    float y;
+    float z;
+    float w;
 };
 
 // The plane a x + b y + c z + d = 0; (a, b, c) is its normal.
@@ -55,6 +50,7 @@ struct D3DXPLANE {
 };
 
 static_assert(sizeof(D3DXVECTOR3) == 12);
+static_assert(sizeof(D3DXQUATERNION) == 16);
 static_assert(sizeof(D3DXPLANE) == 16);
 static_assert(sizeof(D3DXMATRIX) == 64);
 static_assert(offsetof(D3DXMATRIX, m) == 0);
@@ -73,10 +69,38 @@ D3DXMATRIX* D3DXMatrixInverse(D3DXMATRIX* out, float* determinant, const D3DXMAT
 // Rotation by roll about z, then pitch about x, then yaw about y (radians, row vectors):
 // Rz(roll) * Rx(pitch) * Ry(yaw), each turning +x toward +y, +y toward +z, +z toward +x.
 D3DXMATRIX* D3DXMatrixRotationYawPitchRoll(D3DXMATRIX* out, float yaw, float pitch, float roll);
+// Rotations about one axis (radians): RotationX turns +y toward +z (_22 c, _23 s, _32 -s,
+// _33 c), RotationY turns +z toward +x (_11 c, _13 -s, _31 s, _33 c).
+D3DXMATRIX* D3DXMatrixRotationX(D3DXMATRIX* out, float angle);
+D3DXMATRIX* D3DXMatrixRotationY(D3DXMATRIX* out, float angle);
+// The rotation of a unit quaternion (q is not normalised first): row 1 is
+// (1 - 2(y^2 + z^2), 2(xy + zw), 2(xz - yw)), and so on; the same turn as the axis
+// rotation it was made from.
+D3DXMATRIX* D3DXMatrixRotationQuaternion(D3DXMATRIX* out, const D3DXQUATERNION* q);
+// Left-handed projections onto depth 0 (near) .. 1 (far). Ortho: _11 2 / w, _22 2 / h,
+// _33 1 / (far - near), _43 near / (near - far), _44 1. PerspectiveFov (fovY in radians,
+// aspect = width / height): _22 = cot(fovY / 2), _11 = _22 / aspect, _33 = far / (far -
+// near), _34 1, _43 -near * _33. Degenerate arguments (a zero size, equal planes, a zero
+// aspect) give infinities or NaNs, as the formulas do.
+D3DXMATRIX* D3DXMatrixOrthoLH(D3DXMATRIX* out, float width, float height, float nearPlane,
+                              float farPlane);
+D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect, float nearPlane,
+                                       float farPlane);
+
+// ---------------------------------------------------------------------------------------
+// Quaternions
+
+// Spherical interpolation from q1 (t = 0) to q2 (t = 1) along the shorter arc (q2 is
+// negated when the two are more than a half turn apart); nearly equal quaternions are
+// interpolated linearly.
+D3DXQUATERNION* D3DXQuaternionSlerp(D3DXQUATERNION* out, const D3DXQUATERNION* q1,
+                                    const D3DXQUATERNION* q2, float t);
 
 // ---------------------------------------------------------------------------------------
 // Vectors and planes
 
+// v / |v|; a zero vector stays zero.
+D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v);
 // (x, y, z, 1) * m, then x, y, z divided by the resulting w (w = 0 gives infinities).
 D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m);
 // (x, y, z, 0) * m: the upper-left 3 x 3 only, no translation.
@@ -85,6 +109,9 @@ D3DXVECTOR3* D3DXVec3TransformNormal(D3DXVECTOR3* out, const D3DXVECTOR3* v, con
 // Collinear points give the plane (0, 0, 0, 0).
 D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* v1, const D3DXVECTOR3* v2,
                                const D3DXVECTOR3* v3);
+// The plane scaled so that its normal (a, b, c) has length 1; a zero normal gives the
+// plane (0, 0, 0, 0).
+D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* out, const D3DXPLANE* plane);
 // Where the infinite line through v1 and v2 meets the plane; null (out unchanged) when the
 // line is parallel to the plane (or v1 = v2). The point may lie outside the segment.
 D3DXVECTOR3* D3DXPlaneIntersectLine(D3DXVECTOR3* out, const D3DXPLANE* plane, const D3DXVECTOR3* v1,
@@ -172,8 +199,7 @@ HRESULT D3DXLoadSurfaceFromResourceA(IDirect3DSurface8* dest, const PALETTEENTRY
 // is passed on as it is. Read the size made with GetLevelDesc(0). Results: D3DERR_INVALIDCALL
 // for null arguments, a side of 0 or more levels; otherwise the device's CreateTexture.
 HRESULT D3DXCreateTexture(IDirect3DDevice8* device, UINT width, UINT height, UINT mipLevels,
-                          DWORD usage, D3DFORMAT format, D3DPOOL pool,
-                          IDirect3DTexture8** texture);
+                          DWORD usage, D3DFORMAT format, D3DPOOL pool, IDirect3DTexture8** texture);
 
 // ---------------------------------------------------------------------------------------
 // Buffers and shader assembly

@@ -4,6 +4,14 @@
 
 #include "d3dx8/d3dx8.h"
 
+D3DXVECTOR3* D3DXVec3Normalize(D3DXVECTOR3* out, const D3DXVECTOR3* v) {
+    const D3DXVECTOR3 p = *v;
+    const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+    *out = length > 0.0f ? D3DXVECTOR3(p.x / length, p.y / length, p.z / length)
+                         : D3DXVECTOR3(0.0f, 0.0f, 0.0f);
+    return out;
+}
+
 D3DXVECTOR3* D3DXVec3TransformCoord(D3DXVECTOR3* out, const D3DXVECTOR3* v, const D3DXMATRIX* m) {
     const D3DXVECTOR3 p = *v; // out may be v
     const float x = p.x * m->_11 + p.y * m->_21 + p.z * m->_31 + m->_41;
@@ -39,6 +47,14 @@ D3DXPLANE* D3DXPlaneFromPoints(D3DXPLANE* out, const D3DXVECTOR3* v1, const D3DX
     }
     const D3DXVECTOR3 p = *v1; // out never aliases a vector, but keep the read first
     *out = D3DXPLANE{a, b, c, -(a * p.x + b * p.y + c * p.z)};
+    return out;
+}
+
+D3DXPLANE* D3DXPlaneNormalize(D3DXPLANE* out, const D3DXPLANE* plane) {
+    const D3DXPLANE p = *plane;
+    const float length = std::sqrt(p.a * p.a + p.b * p.b + p.c * p.c);
+    *out = length > 0.0f ? D3DXPLANE{p.a / length, p.b / length, p.c / length, p.d / length}
+                         : D3DXPLANE{0.0f, 0.0f, 0.0f, 0.0f};
     return out;
 }
 

@@ -37,6 +37,15 @@ bool Readable(const std::string& path) {
     return !path.empty() && access(path.c_str(), R_OK) == 0;
 }
 
+std::string FirstInstalled() {
+    for (const char* candidate : kCandidates) {
+        if (Readable(candidate)) {
+            return candidate;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 void ResetSoundFontChoice() {
@@ -55,7 +64,7 @@ std::string SoundFontPath() {
     if (chosen) {
         return Readable(*chosen) ? *chosen : std::string();
     }
-    return dmusic_testing::DefaultSoundFontPath();
+    return FirstInstalled();
 }
 
 } // namespace dmusic_internal
@@ -69,12 +78,7 @@ void SetSoundFontPath(const std::string& posixPath) {
 }
 
 std::string DefaultSoundFontPath() {
-    for (const char* candidate : dmusic_internal::kCandidates) {
-        if (dmusic_internal::Readable(candidate)) {
-            return candidate;
-        }
-    }
-    return {};
+    return dmusic_internal::FirstInstalled();
 }
 
 } // namespace dmusic_testing

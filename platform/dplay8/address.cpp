@@ -81,8 +81,7 @@ HRESULT Address::Duplicate(IDirectPlay8Address** copy) {
     return DPN_OK;
 }
 
-HRESULT Address::AddComponent(const WCHAR* name, const void* data, DWORD dataSize,
-                              DWORD dataType) {
+HRESULT Address::AddComponent(const WCHAR* name, const void* data, DWORD dataSize, DWORD dataType) {
     if (ShouldFail(dplay8_testing::Call::AddComponent) || name == nullptr || data == nullptr) {
         return DPNERR_INVALIDPARAM;
     }
@@ -107,14 +106,6 @@ HRESULT Address::AddComponent(const WCHAR* name, const void* data, DWORD dataSiz
         }
         parts_.hasHostname = true;
         parts_.hostname = std::move(hostname);
-        return DPN_OK;
-    }
-    if (SameKey(name, DPNA_KEY_PROVIDER)) {
-        if (dataType != DPNA_DATATYPE_GUID || dataSize != sizeof(GUID)) {
-            return DPNERR_INVALIDPARAM;
-        }
-        parts_.hasProvider = true;
-        std::memcpy(&parts_.provider, data, sizeof(GUID));
         return DPN_OK;
     }
     return DPNERR_INVALIDPARAM;

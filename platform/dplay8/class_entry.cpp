@@ -6,9 +6,9 @@
 namespace dplay8_internal {
 namespace {
 
-const bool kClassesRegistered = (RegisterBuiltInClass(CLSID_DirectPlay8Peer, CreatePeer),
-                                 RegisterBuiltInClass(CLSID_DirectPlay8Address, CreateAddress),
-                                 true);
+const bool kClassesRegistered =
+    (RegisterBuiltInClass(CLSID_DirectPlay8Peer, CreatePeer),
+     RegisterBuiltInClass(CLSID_DirectPlay8Address, CreateAddress), true);
 
 } // namespace
 } // namespace dplay8_internal

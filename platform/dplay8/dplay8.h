@@ -34,7 +34,7 @@ inline constexpr HRESULT DPN_OK = S_OK;
 inline constexpr HRESULT DPNERR_GENERIC = E_FAIL;
 inline constexpr HRESULT DPNERR_INVALIDPARAM = E_INVALIDARG;
 inline constexpr HRESULT DPNERR_OUTOFMEMORY = E_OUTOFMEMORY;
-inline constexpr HRESULT DPNERR_UNSUPPORTED = E_NOTIMPL;           // a form we do not offer
+inline constexpr HRESULT DPNERR_UNSUPPORTED = E_NOTIMPL;                // a form we do not offer
 inline constexpr HRESULT DPNERR_ADDRESSING = MakeDirectPlayError(0x10); // a needed part missing
 inline constexpr HRESULT DPNERR_ALREADYCONNECTED = MakeDirectPlayError(0x50);
 inline constexpr HRESULT DPNERR_ALREADYINITIALIZED = MakeDirectPlayError(0x60);
@@ -71,9 +71,8 @@ inline constexpr GUID CLSID_DP8SP_TCPIP = {
 
 inline constexpr DWORD DPNA_DATATYPE_STRING = 0x1; // UTF-16 with its zero; size in bytes
 inline constexpr DWORD DPNA_DATATYPE_DWORD = 0x2;
-inline constexpr DWORD DPNA_DATATYPE_GUID = 0x3;
 
-inline constexpr const WCHAR* DPNA_KEY_PROVIDER = u"provider"; // a GUID
+// The provider comes from the URL only.
 inline constexpr const WCHAR* DPNA_KEY_HOSTNAME = u"hostname"; // a string, at most 255 units
 inline constexpr const WCHAR* DPNA_KEY_PORT = u"port";         // a DWORD, at most 65535
 
@@ -86,7 +85,7 @@ public:
     virtual HRESULT BuildFromURLA(CHAR* url) = 0;
     // A new address with the same components.
     virtual HRESULT Duplicate(IDirectPlay8Address** copy) = 0;
-    // Sets one of the three components above (replacing its value). DPNERR_INVALIDPARAM for
+    // Sets one of the two components above (replacing its value). DPNERR_INVALIDPARAM for
     // another key, another data type, a size that does not fit the type, a string without
     // its final zero or with one inside, or a value out of range.
     virtual HRESULT AddComponent(const WCHAR* name, const void* data, DWORD dataSize,
@@ -108,10 +107,8 @@ inline constexpr DWORD DPNSESSION_REQUIREPASSWORD = 0x80; // pwszPassword must b
 struct DPN_APPLICATION_DESC {
     DWORD dwSize; // sizeof(DPN_APPLICATION_DESC)
     DWORD dwFlags;
-    GUID guidInstance; // not looked at
     GUID guidApplication;
-    DWORD dwMaxPlayers;     // 0: no limit of its own (the layer admits 64 peers at most)
-    DWORD dwCurrentPlayers; // not looked at
+    DWORD dwMaxPlayers;           // 0: no limit of its own (the layer admits 64 peers at most)
     const WCHAR* pwszSessionName; // may be null; at most 255 units
     const WCHAR* pwszPassword;    // with DPNSESSION_REQUIREPASSWORD only; at most 255 units
 };
@@ -119,8 +116,8 @@ struct DPN_APPLICATION_DESC {
 inline constexpr DWORD DPNINFO_NAME = 0x1;
 
 struct DPN_PLAYER_INFO {
-    DWORD dwSize; // sizeof(DPN_PLAYER_INFO)
-    DWORD dwInfoFlags; // DPNINFO_NAME is the only field offered
+    DWORD dwSize;          // sizeof(DPN_PLAYER_INFO)
+    DWORD dwInfoFlags;     // DPNINFO_NAME is the only field offered
     const WCHAR* pwszName; // at most 255 units; null reads as an empty name
 };
 
@@ -188,9 +185,8 @@ public:
     // "hostname", a local address such as "0.0.0.0" (absent: 127.0.0.1, so the session is
     // only reachable from this machine unless the host asks). One TCP/IP device.
     // DPNERR_INVALIDDEVICEADDRESS when the address cannot be listened on.
-    virtual HRESULT Host(const DPN_APPLICATION_DESC* description,
-                         IDirectPlay8Address** devices, DWORD deviceCount,
-                         const DPN_SECURITY_DESC* security,
+    virtual HRESULT Host(const DPN_APPLICATION_DESC* description, IDirectPlay8Address** devices,
+                         DWORD deviceCount, const DPN_SECURITY_DESC* security,
                          const DPN_SECURITY_CREDENTIALS* credentials, void* playerContext,
                          DWORD flags) = 0;
     // Joins the host at the host address's "hostname" and "port" (both needed, else
@@ -201,9 +197,8 @@ public:
     // DPNERR_NOCONNECTION: nobody listens or the host broke the protocol;
     // DPNERR_INVALIDAPPLICATION, DPNERR_INVALIDPASSWORD, DPNERR_HOSTREJECTEDCONNECTION,
     // DPNERR_SESSIONFULL: the host's refusals.
-    virtual HRESULT Connect(const DPN_APPLICATION_DESC* description,
-                            IDirectPlay8Address* host, IDirectPlay8Address* device,
-                            const DPN_SECURITY_DESC* security,
+    virtual HRESULT Connect(const DPN_APPLICATION_DESC* description, IDirectPlay8Address* host,
+                            IDirectPlay8Address* device, const DPN_SECURITY_DESC* security,
                             const DPN_SECURITY_CREDENTIALS* credentials,
                             const void* userConnectData, DWORD userConnectDataSize,
                             void* playerContext, void* asyncContext, DPNHANDLE* asyncHandle,

@@ -50,8 +50,8 @@ bool PasswordKeyOf(const DPN_APPLICATION_DESC& description, PasswordKey* key) {
         return true;
     }
     std::u16string password;
-    const bool fits = description.pwszPassword != nullptr &&
-                      ReadBoundedText(description.pwszPassword, &password);
+    const bool fits =
+        description.pwszPassword != nullptr && ReadBoundedText(description.pwszPassword, &password);
     if (fits) {
         *key = PasswordKey(password);
     }
@@ -170,8 +170,7 @@ HRESULT Peer::Host(const DPN_APPLICATION_DESC* description, IDirectPlay8Address*
         }
     }
     if (description == nullptr || description->dwSize != sizeof(DPN_APPLICATION_DESC) ||
-        (flags & ~DPNHOST_OKTOPROMPTFORADDRESSING) != 0 || devices == nullptr ||
-        deviceCount == 0) {
+        (flags & ~DPNHOST_OKTOPROMPTFORADDRESSING) != 0 || devices == nullptr || deviceCount == 0) {
         return DPNERR_INVALIDPARAM;
     }
     if (security != nullptr || credentials != nullptr || deviceCount > 1 ||

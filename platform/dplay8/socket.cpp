@@ -65,8 +65,8 @@ std::vector<SocketAddress> ResolveAddress(const std::string& host, unsigned port
 }
 
 Descriptor ListenAt(const SocketAddress& address, unsigned* boundPort) {
-    Descriptor socket(::socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                               IPPROTO_TCP));
+    Descriptor socket(::socket(address.storage.ss_family,
+                               SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
     if (!socket.Valid()) {
         return socket;
     }
@@ -97,8 +97,8 @@ Descriptor AcceptFrom(const Descriptor& listener) {
 }
 
 Descriptor StartConnect(const SocketAddress& address) {
-    Descriptor socket(::socket(address.storage.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC,
-                               IPPROTO_TCP));
+    Descriptor socket(::socket(address.storage.ss_family,
+                               SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, IPPROTO_TCP));
     if (!socket.Valid()) {
         return socket;
     }
@@ -120,8 +120,7 @@ int ConnectError(const Descriptor& socket) {
     return error;
 }
 
-IoResult ReadSome(const Descriptor& socket, void* buffer, std::size_t capacity,
-                  std::size_t* got) {
+IoResult ReadSome(const Descriptor& socket, void* buffer, std::size_t capacity, std::size_t* got) {
     *got = 0;
     for (;;) {
         const ssize_t result = recv(socket.Get(), buffer, capacity, 0);

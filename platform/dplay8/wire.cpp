@@ -101,8 +101,7 @@ std::vector<std::uint8_t> Encode(const ChallengeMessage& message) {
 
 std::vector<std::uint8_t> Encode(const ProofMessage& message) {
     const std::size_t units = std::min(message.name.size(), kMaxNameUnits);
-    std::vector<std::uint8_t> out =
-        StartMessage(MessageType::kProof, kProofFixedBytes + 2 * units);
+    std::vector<std::uint8_t> out = StartMessage(MessageType::kProof, kProofFixedBytes + 2 * units);
     out.insert(out.end(), message.tag.begin(), message.tag.end());
     PutU16(out, static_cast<std::uint16_t>(units));
     PutU16(out, 0);
@@ -186,8 +185,7 @@ bool Decode(const Frame& frame, ProofMessage* message) {
     }
     const std::uint8_t* body = frame.body.data();
     const std::size_t units = GetU16(body + kTagBytes);
-    if (GetU16(body + kTagBytes + 2) != 0 ||
-        frame.body.size() != kProofFixedBytes + 2 * units) {
+    if (GetU16(body + kTagBytes + 2) != 0 || frame.body.size() != kProofFixedBytes + 2 * units) {
         return false;
     }
     std::copy(body, body + kTagBytes, message->tag.begin());

@@ -94,3 +94,7 @@ LONG ImmGetCompositionStringA(HIMC context, DWORD index, LPVOID buffer, DWORD le
 // copied when it fits and its size returned. 0 when there is none (always, unless a test
 // supplies one) or the buffer is too small.
 DWORD ImmGetCandidateListA(HIMC context, DWORD index, CANDIDATELIST* list, DWORD length);
+
+// The IME for every window of the thread (WINNLS): on and off switch SDL's text input.
+// Returns whether it was on before.
+BOOL WINNLSEnableIME(HWND window, BOOL enable);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -9,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "win32/platform_text.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
 
@@ -34,11 +36,29 @@ struct Module {
     int loads = 0;
 };
 
+// A handle an external loader gave out, with the loads it still holds.
+struct ExternalHandle {
+    ExternalModuleLoader loader;
+    int loads = 0;
+};
+
 struct ModuleTable {
     std::mutex mutex;
     std::vector<std::unique_ptr<Module>> modules; // the handle is the Module's address
     std::set<std::string> missingModules;
     std::set<std::pair<std::string, std::string>> missingExports;
+    std::vector<std::pair<std::string, ExternalModuleLoader>> loaders; // lower-case extension
+    std::map<HMODULE, ExternalHandle> externalHandles;
+
+    const ExternalModuleLoader* LoaderFor(const std::string& key) const {
+        for (const auto& [extension, loader] : loaders) {
+            if (key.size() >= extension.size() &&
+                key.compare(key.size() - extension.size(), extension.size(), extension) == 0) {
+                return &loader;
+            }
+        }
+        return nullptr;
+    }
 
     Module* Find(const std::string& key) {
         for (auto& module : modules) {
@@ -82,14 +102,58 @@ void RegisterBuiltInModule(const char* name, const BuiltInExport* exports, int c
     }
 }
 
+void RegisterExternalModuleLoader(const char* extension, const ExternalModuleLoader& loader) {
+    if (extension == nullptr || *extension == '\0') return;
+    ModuleTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    const std::string key = Lower(extension);
+    for (auto& [known, entry] : table.loaders) {
+        if (known == key) {
+            entry = loader;
+            return;
+        }
+    }
+    table.loaders.emplace_back(key, loader);
+}
+
+namespace {
+
+// LoadLibraryA of a name an external loader takes; the loader runs outside the table's lock
+// (loading a module may run its code).
+HMODULE LoadExternal(ExternalModuleLoader loader, LPCSTR name) {
+    const HMODULE module = loader.load(win32_internal::ResolvePath(name).c_str());
+    if (module == nullptr) return nullptr;
+    ModuleTable& table = Table();
+    std::lock_guard lock(table.mutex);
+    ExternalHandle& entry = table.externalHandles[module];
+    entry.loader = loader;
+    ++entry.loads;
+    return module;
+}
+
+// The loader of a handle an external loader gave out and that is still loaded.
+bool FindExternal(ModuleTable& table, HMODULE module, ExternalModuleLoader* loader) {
+    const auto found = table.externalHandles.find(module);
+    if (found == table.externalHandles.end()) return false;
+    *loader = found->second.loader;
+    return true;
+}
+
+} // namespace
+
 HMODULE LoadLibraryA(LPCSTR name) {
     if (name == nullptr) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
     ModuleTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    std::unique_lock lock(table.mutex);
     const std::string key = ModuleKey(name);
+    if (const ExternalModuleLoader* loader = table.LoaderFor(key)) {
+        const ExternalModuleLoader copy = *loader;
+        lock.unlock();
+        return LoadExternal(copy, name);
+    }
     Module* module = table.Find(key);
     if (module == nullptr || table.missingModules.count(key) != 0) {
         SetLastError(ERROR_MOD_NOT_FOUND);
@@ -101,7 +165,15 @@ HMODULE LoadLibraryA(LPCSTR name) {
 
 FARPROC GetProcAddress(HMODULE handle, LPCSTR name) {
     ModuleTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    std::unique_lock lock(table.mutex);
+    if (ExternalModuleLoader loader{}; FindExternal(table, handle, &loader)) {
+        lock.unlock();
+        if (reinterpret_cast<std::uintptr_t>(name) <= 0xFFFF) { // ordinals: none supported
+            SetLastError(ERROR_PROC_NOT_FOUND);
+            return nullptr;
+        }
+        return loader.getProcAddress(handle, name);
+    }
     Module* module = table.FromHandle(handle);
     if (module == nullptr || module->loads <= 0) {
         SetLastError(ERROR_INVALID_HANDLE);
@@ -124,7 +196,12 @@ FARPROC GetProcAddress(HMODULE handle, LPCSTR name) {
 
 BOOL FreeLibrary(HMODULE handle) {
     ModuleTable& table = Table();
-    std::lock_guard lock(table.mutex);
+    std::unique_lock lock(table.mutex);
+    if (ExternalModuleLoader loader{}; FindExternal(table, handle, &loader)) {
+        if (--table.externalHandles[handle].loads == 0) table.externalHandles.erase(handle);
+        lock.unlock();
+        return loader.free(handle);
+    }
     Module* module = table.FromHandle(handle);
     if (module == nullptr || module->loads <= 0) {
         SetLastError(ERROR_INVALID_HANDLE);

@@ -10,6 +10,7 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "win32/platform_text.h"
 #include "posix_path.h"
@@ -151,6 +152,31 @@ std::string ParentOfPosixPath(std::string_view posixPath) {
         return "/";
     }
     return std::string(posixPath.substr(0, slash));
+}
+
+std::string AbsolutePosixPath(std::string_view posixPath) {
+    if (!posixPath.empty() && posixPath.front() == '/') {
+        return std::string(posixPath);
+    }
+    std::vector<char> folder(4096);
+    while (getcwd(folder.data(), folder.size()) == nullptr) {
+        if (errno != ERANGE || folder.size() >= (1u << 20)) {
+            return "";
+        }
+        folder.resize(folder.size() * 2);
+    }
+    std::string absolute = folder.data();
+    if (posixPath.empty() || posixPath == ".") {
+        return absolute;
+    }
+    if (absolute.back() != '/') {
+        absolute += '/';
+    }
+    if (posixPath.substr(0, 2) == "./") {
+        posixPath.remove_prefix(2);
+    }
+    absolute += posixPath;
+    return absolute;
 }
 
 } // namespace win32_internal

@@ -6,14 +6,18 @@
 #include <system_error>
 #include <thread>
 
+#include <SDL.h>
+
 #include "kernel_object.h"
 #include "waitable.h"
 #include "win32/win32.h"
 #include "win32/win32_sync.h"
+#include "win32/win32_testing.h"
 
 namespace {
 
 std::atomic<DWORD> nextThreadId{0x100};
+std::atomic<bool> createThreadFails{false};
 
 class ThreadObject final : public win32_internal::Waitable {
 public:
@@ -37,6 +41,9 @@ public:
     void Start(std::shared_ptr<ThreadObject> self, LPTHREAD_START_ROUTINE start, LPVOID parameter) {
         thread_ = std::thread([self = std::move(self), start, parameter]() mutable {
             start(parameter);
+            // SDL keeps per-thread data (its error text) for threads it did not make, and
+            // frees it only when asked on that thread.
+            SDL_TLSCleanup();
             std::lock_guard lock(win32_internal::SyncLock());
             self->finished_ = true;
             self->WakeWaitersLocked();
@@ -56,6 +63,10 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES* /*attributes*/, SIZE_T /*stackSize*/,
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
+    if (createThreadFails) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
     auto object = std::make_shared<ThreadObject>();
     try {
         object->Start(object, start, parameter);
@@ -67,4 +78,8 @@ HANDLE CreateThread(SECURITY_ATTRIBUTES* /*attributes*/, SIZE_T /*stackSize*/,
         *threadId = nextThreadId.fetch_add(1, std::memory_order_relaxed);
     }
     return win32_internal::AddKernelHandle(std::move(object));
+}
+
+void win32_testing::SetCreateThreadFails(bool fails) {
+    createThreadFails = fails;
 }

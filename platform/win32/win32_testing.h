@@ -63,6 +63,16 @@ void SetMessageBoxHook(std::function<int(const MessageBoxCall&)> hook);
 
 // Makes every VirtualAlloc fail (null, ERROR_NOT_ENOUGH_MEMORY) while on.
 void SetVirtualAllocFails(bool fails);
+// The same for HeapAlloc and for LocalAlloc.
+void SetHeapAllocFails(bool fails);
+void SetLocalAllocFails(bool fails);
+// Local memory blocks allocated and not yet freed.
+int LiveLocalBlocks();
+// Makes every CreateThread fail (null, ERROR_NOT_ENOUGH_MEMORY) while on.
+void SetCreateThreadFails(bool fails);
+
+// Makes every MoveFileExA fail (FALSE, ERROR_ACCESS_DENIED) while on, touching no file.
+void SetMoveFileFails(bool fails);
 
 // Makes GetModuleFileNameA report `windowsPath` (CP932, any separators); empty restores
 // /proc/self/exe.
@@ -146,5 +156,40 @@ namespace win32_testing {
 void AddResource(LPCSTR name, LPCSTR type, const void* bytes, std::size_t size);
 // Removes the added resources; handles to them become invalid.
 void ClearAddedResources();
+
+}  // namespace win32_testing
+
+// ---------------------------------------------------------------------------------------
+// Other programs, the dialogs, the shell and drives.
+
+namespace win32_testing {
+
+// Waits up to `milliseconds` until every program that CreateProcessA or ShellExecuteA
+// started has ended; true when they all have.
+bool WaitForStartedPrograms(DWORD milliseconds);
+
+// What a dialog program answered: whether it could be shown at all, its exit status (0: the
+// user chose something) and its standard output.
+struct DialogReply {
+    bool shown = true;
+    int exitStatus = 0;
+    std::string output;
+};
+// Routes every dialog (file, folder, colour) to `hook` in place of zenity: the hook gets the
+// argument vector zenity would get ("zenity" first, UTF-8). An empty function restores zenity.
+void SetDialogHook(std::function<DialogReply(const std::vector<std::string>& arguments)> hook);
+
+// Makes SHGetMalloc fail (E_OUTOFMEMORY) while on.
+void SetShellAllocatorFails(bool fails);
+
+// CD-ROM drives for GetDriveTypeA and GetVolumeInformationA to report (there are none
+// otherwise): the drive letter ("A" to "Z"), and the volume label of its disc (CP932), or
+// no disc at all.
+struct CdromDrive {
+    char letter = 'D';
+    bool hasDisc = false;
+    std::string label;
+};
+void SetCdromDrives(std::vector<CdromDrive> drives); // empty: none again
 
 }  // namespace win32_testing

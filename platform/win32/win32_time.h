@@ -15,3 +15,20 @@ BOOL QueryPerformanceFrequency(LARGE_INTEGER* frequency);  // always 1000000000
 inline constexpr MMRESULT TIMERR_NOERROR = 0;
 MMRESULT timeBeginPeriod(UINT milliseconds);
 MMRESULT timeEndPeriod(UINT milliseconds);
+
+// ---------------------------------------------------------------------------------------
+// The calendar time (the system's clock and time zone, not the replaceable clock above).
+
+struct SYSTEMTIME {
+    WORD wYear;
+    WORD wMonth;     // 1-12
+    WORD wDayOfWeek; // 0 = Sunday
+    WORD wDay;
+    WORD wHour;
+    WORD wMinute;
+    WORD wSecond;
+    WORD wMilliseconds;
+};
+
+// The local time from CLOCK_REALTIME and localtime_r (the TZ rules of the C library).
+void GetLocalTime(SYSTEMTIME* time);

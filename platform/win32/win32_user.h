@@ -164,6 +164,9 @@ inline constexpr int SM_CYEDGE = 46;
 inline constexpr int SM_CLEANBOOT = 67;
 int GetSystemMetrics(int index);  // SM_CLEANBOOT: 0, a normal boot
 
+// The four edges as given, unordered (a mirrored rectangle stays mirrored). FALSE for null.
+BOOL SetRect(RECT* rect, int left, int top, int right, int bottom);
+
 // ---------------------------------------------------------------------------------------
 // Message boxes: SDL2's message box (texts converted to UTF-8). With a capture hook
 // installed (win32_testing.h) the hook answers. Without a display no box is shown: the text
@@ -182,3 +185,13 @@ inline constexpr int IDYES = 6;
 inline constexpr int IDNO = 7;
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type);
+
+// ---------------------------------------------------------------------------------------
+// Desktop settings (the wallpaper and the like). The desktop is not ours to change: every
+// action fails with ERROR_NOT_SUPPORTED and nothing is touched.
+
+inline constexpr UINT SPI_SETDESKWALLPAPER = 0x0014;
+inline constexpr UINT SPIF_UPDATEINIFILE = 0x01;
+inline constexpr UINT SPIF_SENDCHANGE = 0x02;
+
+BOOL SystemParametersInfoA(UINT action, UINT parameter, LPVOID value, UINT winIni);

@@ -34,6 +34,10 @@ void ShowClientCanvas(HWND window) {
         SDL_GetRenderer(record->sdl) != nullptr) {
         return;
     }
+    // The window's own framebuffer (on X11 an XImage put into the window), not a texture
+    // framebuffer: that would be a renderer of the window, which SDL_GetRenderer reports
+    // like the device's, so the canvas would stop showing after its first picture.
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
     SDL_Surface* screen = SDL_GetWindowSurface(record->sdl);
     Viewport viewport;
     if (screen == nullptr || !GetWindowViewport(window, &viewport)) {

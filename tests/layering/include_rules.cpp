@@ -108,7 +108,9 @@ std::string CheckEngineOrGame(const std::string& subsystem, const Target& target
     case Target::kTools:
         return "tools/ serve the build, not the program";
     case Target::kPlatform:
-        return target.internal ? "a platform library's internal header" : "";
+        if (target.internal) return "a platform library's internal header";
+        return subsystem.empty() ? "the game reaches the platform through the engine's headers only"
+                                 : "";
     case Target::kOther:
         break;
     }

@@ -1,9 +1,10 @@
 // The include rules of the tree: the direction of the layers and what each may include.
 //   - engine subsystems: frame <- graphics <- draw2d <- render3d, graphics <- sound, and app
 //     above them all; a subsystem includes only its own headers and those below it;
-//   - engine/ and game/ include the public headers of platform libraries and the C and C++
-//     standard headers, never a header of SDL, FreeType, fontconfig, POSIX or any other
-//     library of the system, nor tools/;
+//   - engine/ includes the public headers of platform libraries and the C and C++ standard
+//     headers, never a header of SDL, FreeType, fontconfig, POSIX or any other library of the
+//     system, nor tools/; game/ the same, except that it reaches the platform only through
+//     the engine's headers;
 //   - platform/ never includes engine/, game/ or tools/, and a platform library includes
 //     another platform library's public headers only, never its internal/ folder;
 //   - no include climbs out of its folder with "..".

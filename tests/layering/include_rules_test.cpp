@@ -63,7 +63,10 @@ TEST(IncludeRulesTest, FollowTheLayersDirection) {
         {"engine/frame/log.cpp", "log_detail.h", false, true, true},
         {"engine/frame/log.cpp", "../graphics/device.h", false, false},
         {"game/battle/shot.cpp", "render3d/model.h", false, true},
-        {"game/battle/shot.cpp", "dinput/dinput.h", false, true},
+        {"game/battle/shot.cpp", "frame/input.h", false, true},
+        {"game/battle/shot.cpp", "game/state.h", false, true},
+        {"game/battle/shot.cpp", "dinput/dinput.h", false, false},
+        {"game/battle/shot.cpp", "win32/win32.h", false, false},
         {"game/battle/shot.cpp", "unistd.h", true, false},
         {"game/battle/shot.cpp", "tools/tables/stage.h", false, false},
         // The platform: never the engine, the game or the tools; others' public headers.

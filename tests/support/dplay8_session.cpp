@@ -47,7 +47,8 @@ AddressPtr MakeAddress(const std::string& url) {
 AddressPtr TcpIpAddress(const char16_t* hostname, DWORD port) {
     AddressPtr address = MakeAddress(kProviderUrl);
     if (address && hostname != nullptr) {
-        const DWORD bytes = static_cast<DWORD>((std::char_traits<char16_t>::length(hostname) + 1) * 2);
+        const DWORD bytes =
+            static_cast<DWORD>((std::char_traits<char16_t>::length(hostname) + 1) * 2);
         if (address->AddComponent(DPNA_KEY_HOSTNAME, hostname, bytes, DPNA_DATATYPE_STRING) !=
             DPN_OK) {
             return nullptr;
@@ -150,8 +151,8 @@ HRESULT MessageLog::CloseResult() {
 }
 
 TestPeer::TestPeer() {
-    if (CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER,
-                         IID_IDirectPlay8Peer, reinterpret_cast<void**>(&peer_)) == S_OK) {
+    if (CoCreateInstance(CLSID_DirectPlay8Peer, nullptr, CLSCTX_INPROC_SERVER, IID_IDirectPlay8Peer,
+                         reinterpret_cast<void**>(&peer_)) == S_OK) {
         peer_->Initialize(&log_, MessageLog::Handler, 0);
     }
 }
@@ -257,8 +258,7 @@ bool RawSocket::Receive(std::size_t count, std::vector<std::uint8_t>* bytes) {
             return false;
         }
         std::uint8_t chunk[1024];
-        const ssize_t got =
-            recv(fd_, chunk, std::min(sizeof chunk, count - bytes->size()), 0);
+        const ssize_t got = recv(fd_, chunk, std::min(sizeof chunk, count - bytes->size()), 0);
         if (got <= 0) {
             return false;
         }
@@ -268,7 +268,8 @@ bool RawSocket::Receive(std::size_t count, std::vector<std::uint8_t>* bytes) {
 }
 
 bool RawSocket::WaitClosed(int milliseconds, std::vector<std::uint8_t>* received) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     for (;;) {
         pollfd polled{fd_, POLLIN, 0};
         if (poll(&polled, 1, MillisecondsLeft(deadline)) <= 0) {

@@ -106,8 +106,8 @@ public:
     static RawSocket Connect(const char* host, WORD port);
     bool Valid() const { return fd_ >= 0; }
     bool Send(const std::vector<std::uint8_t>& bytes);
-    // Exactly `count` bytes within kWaitLimitMilliseconds; false when the other end closed first or time
-    // ran out.
+    // Exactly `count` bytes within kWaitLimitMilliseconds; false when the other end closed first or
+    // time ran out.
     bool Receive(std::size_t count, std::vector<std::uint8_t>* bytes);
     // True when the other end closes (or resets) within `milliseconds`; what came before is
     // in *received when given.

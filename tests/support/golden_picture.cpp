@@ -35,10 +35,16 @@ bool ReadPng(const std::string& path, RgbPicture* picture) {
     return true;
 }
 
+bool WritePicture(const std::string& name, const RgbPicture& picture) {
+    const std::filesystem::path pictures = VELKAN_PICTURE_DIR;
+    std::error_code error;
+    std::filesystem::create_directories(pictures, error);
+    return WritePng((pictures / (name + ".png")).string(), picture);
+}
+
 void ExpectGoldenPicture(const std::string& name, const RgbPicture& picture) {
     const std::filesystem::path pictures = VELKAN_PICTURE_DIR;
-    std::filesystem::create_directories(pictures);
-    EXPECT_TRUE(WritePng((pictures / (name + ".png")).string(), picture));
+    EXPECT_TRUE(WritePicture(name, picture));
 
     const std::filesystem::path golden = std::filesystem::path(VELKAN_GOLDEN_DIR) / (name + ".png");
     const char* update = std::getenv("VELKAN_UPDATE_GOLDEN");
@@ -58,7 +64,8 @@ void ExpectGoldenPicture(const std::string& name, const RgbPicture& picture) {
         if (std::memcmp(&expected.rgb[i * 3], &picture.rgb[i * 3], 3) == 0) continue;
         if (differing++ == 0) {
             char text[96];
-            std::snprintf(text, sizeof text, "first at (%zu, %zu): %02X%02X%02X, golden %02X%02X%02X",
+            std::snprintf(text, sizeof text,
+                          "first at (%zu, %zu): %02X%02X%02X, golden %02X%02X%02X",
                           i % picture.width, i / picture.width, picture.rgb[i * 3],
                           picture.rgb[i * 3 + 1], picture.rgb[i * 3 + 2], expected.rgb[i * 3],
                           expected.rgb[i * 3 + 1], expected.rgb[i * 3 + 2]);

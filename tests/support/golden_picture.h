@@ -29,6 +29,10 @@ struct RgbPicture {
 bool WritePng(const std::string& path, const RgbPicture& picture);
 bool ReadPng(const std::string& path, RgbPicture* picture);
 
+// Writes the picture to <build>/tests/pictures/<name>.png for a person to look at; false
+// when it cannot be written.
+bool WritePicture(const std::string& name, const RgbPicture& picture);
+
 // Writes the picture to the pictures folder and expects it to equal tests/golden/<name>.png
 // pixel for pixel (a gtest failure names the first differing pixel and the count).
 void ExpectGoldenPicture(const std::string& name, const RgbPicture& picture);

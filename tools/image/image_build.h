@@ -9,7 +9,8 @@
 namespace velkan::image {
 
 // Creates the folders as needed. `sheetFolder` empty: no previews. False with a reason in
-// `error` when a file cannot be written. Draws on all cores.
+// `error` when a file cannot be written. Draws and packs on all cores (at most 8 workers;
+// each packs in its own LZSS work area).
 bool BuildImageArchive(const std::string& folder, const std::string& sheetFolder,
                        std::string& error);
 

@@ -4,13 +4,19 @@
 #include <array>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
+#include "clipping.h"
 #include "d3d8/adapter_profile.h"
 #include "d3d8/d3d8.h"
 #include "d3d8/presenter.h"
+#include "fixed_function.h"
+#include "frame_queue.h"
+#include "pixel_shader.h"
 #include "rasterizer.h"
 #include "resources.h"
+#include "vertex_shader.h"
 
 namespace d3d8_testing {
 struct AdapterFaults;
@@ -133,8 +139,22 @@ public:
     HRESULT GetTexture(DWORD stage, IDirect3DBaseTexture8** texture) override;
     HRESULT SetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD value) override;
     HRESULT GetTextureStageState(DWORD stage, D3DTEXTURESTAGESTATETYPE type, DWORD* value) override;
+    HRESULT SetTransform(D3DTRANSFORMSTATETYPE state, const D3DMATRIX* matrix) override;
+    HRESULT GetTransform(D3DTRANSFORMSTATETYPE state, D3DMATRIX* matrix) override;
+    HRESULT SetMaterial(const D3DMATERIAL8* material) override;
+    HRESULT GetMaterial(D3DMATERIAL8* material) override;
+    HRESULT SetLight(DWORD index, const D3DLIGHT8* light) override;
+    HRESULT GetLight(DWORD index, D3DLIGHT8* light) override;
+    HRESULT LightEnable(DWORD index, BOOL enable) override;
+    HRESULT SetClipPlane(DWORD index, const float* plane) override;
+    HRESULT CreateVertexShader(const DWORD* declaration, const DWORD* function, DWORD* handle,
+                               DWORD usage) override;
+    HRESULT DeleteVertexShader(DWORD handle) override;
     HRESULT SetVertexShader(DWORD handle) override;
     HRESULT GetVertexShader(DWORD* handle) override;
+    HRESULT SetVertexShaderConstant(DWORD reg, const void* data, DWORD count) override;
+    HRESULT CreatePixelShader(const DWORD* function, DWORD* handle) override;
+    HRESULT DeletePixelShader(DWORD handle) override;
     HRESULT SetPixelShader(DWORD handle) override;
     HRESULT GetPixelShader(DWORD* handle) override;
     HRESULT SetPixelShaderConstant(DWORD reg, const void* data, DWORD count) override;
@@ -159,6 +179,11 @@ public:
     const d3d8_internal::MemoryPresenter* Memory() const;
     // Focus of the device window (full-screen devices only).
     void WindowFocus(HWND window, bool focused);
+    // Raster threads from now on (the queue is drawn first); 0 takes the adapter's number.
+    void SetRasterThreads(int threads);
+    int RasterThreads() const;
+    // Draws what is queued for the raster threads (nothing with one thread).
+    void FinishDrawing();
 
 private:
     enum class Condition { Operational, Lost, LostHeld };
@@ -174,7 +199,7 @@ private:
     void BuildSwapChain(const D3DPRESENT_PARAMETERS& parameters);
     void SetDefaultStates();
     void FullViewport();
-    bool FitsBudget(std::uint64_t bytes) const;
+    bool FitsBudget(std::uint64_t bytes); // after the queued draws
     // True when a test made this creation fail (FailCreation); counts the successes down.
     bool CreationRefused(int kind);
     // A loss from the presenter ends when the presenter can show pictures again.
@@ -188,7 +213,37 @@ private:
     HRESULT Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint8_t* vertexBase,
                  UINT vertexLimit, UINT stride, UINT start, const void* indices, UINT indexSize,
                  UINT baseVertex);
+    // The draw of untransformed vertices (fixed function or a vertex shader), with the same
+    // arguments as Draw but the vertex count: transformed, clipped and projected, then
+    // rasterised.
+    HRESULT DrawTransformed(D3DPRIMITIVETYPE type, UINT vertexCount, const std::uint8_t* vertexBase,
+                            UINT vertexLimit, UINT stride, UINT start, const void* indices,
+                            UINT indexSize, UINT baseVertex);
+    // The vertices a draw transforms: a run first .. first + count - 1 or, when `listed`,
+    // the vertices uniqueVertices_[0 .. count), each once.
+    struct VertexSet {
+        bool valid = false; // false when a vertex lies at or beyond the limit
+        bool listed = false;
+        UINT first = 0, count = 0;
+    };
+    // Numbers the `count` vertices of a draw: vertexOrder_ gets each one's position in the
+    // returned set. Indexed draws over a dense range transform the whole range (as
+    // Direct3D's minimum index and vertex count describe it), sparse ones each vertex used.
+    VertexSet NumberVertices(UINT count, UINT start, const void* indices, UINT indexSize,
+                             UINT baseVertex, UINT vertexLimit);
+    // Draws screen vertices as primitives of `type` under the current pipeline state, at
+    // once or through the raster threads' queue.
+    void Rasterize(D3DPRIMITIVETYPE type, const ScreenVertex* vertices, std::size_t count);
+    // Transforms, lights, material, clip planes and vertex shader constants to their defaults.
+    void SetDefaultTransformStates();
+    // A transform, light, material or clip plane changed.
+    void TransformChanged() { ++transformSerial_; }
     PipelineState BuildPipelineState(DWORD fvf);
+    // The pipeline state of the current states, built again only when a state changed
+    // (stateSerial_) or a stage texture's sampling copy is out of date.
+    const PipelineState& CurrentPipelineState();
+    // A state that draws read changed.
+    void StateChanged() { ++stateSerial_; }
 
     Direct3D* parent_;
     D3DDEVTYPE type_;
@@ -222,6 +277,28 @@ private:
     DWORD vertexShader_ = 0;
     DWORD pixelShader_ = 0;
     std::array<float, 8 * 4> pixelShaderConstants_{};
+
+    // Transform and lighting, vertex and pixel shaders.
+    struct VertexShaderObject {
+        VertexDeclaration declaration;
+        VertexProgram program;
+        bool software = false; // made with D3DUSAGE_SOFTWAREPROCESSING
+    };
+    TransformStates transforms_;
+    std::uint64_t transformSerial_ = 1;
+    std::uint64_t preparedStateSerial_ = 0, preparedTransformSerial_ = 0; // of fixedFunction_
+    FixedFunctionSetup fixedFunction_;
+    float vertexConstants_[kVertexConstantRegisters][4] = {};
+    std::unordered_map<DWORD, std::unique_ptr<VertexShaderObject>> vertexShaders_;
+    std::unordered_map<DWORD, PixelProgram> pixelShaders_;
+    DWORD nextShaderHandle_ = 1; // odd, never reused
+    std::unique_ptr<VertexShaderMachine> shaderMachine_;
+    // Scratch of DrawTransformed.
+    std::vector<UINT> uniqueVertices_, vertexOrder_, vertexSlot_;
+    std::vector<VertexShaderOutput> shaderOutputs_;
+    std::vector<ClipVertex> clipVertices_;
+    ClipAssembler clipper_;
+    std::vector<ScreenVertex> clippedVertices_;
     std::vector<UINT> vertexNumbers_; // scratch of Draw
     // The alpha test's 256-entry pass table of the last draw: most draws share it, so it is
     // rebuilt only when the test's states differ from those it was built for.
@@ -233,6 +310,12 @@ private:
     };
     AlphaTable alphaTable_;
     std::vector<ScreenVertex> screenVertices_;
+    std::uint64_t stateSerial_ = 1;
+    std::uint64_t builtSerial_ = 0; // of builtState_; 0: none
+    PipelineState builtState_;
+    // With more than one raster thread, draws and clears wait here until their pixels are
+    // needed (frame_queue.h); null with one.
+    std::unique_ptr<FrameQueue> queue_;
 };
 
 // Live devices, for window notifications.

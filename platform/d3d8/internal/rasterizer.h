@@ -55,6 +55,13 @@ struct PipelineState {
     bool usesSpecular = false; // specular is added or read by a stage
     bool flatShading = false;
     bool specularAdd = false;
+    // Fog (FOGENABLE): after the stages and the specular add, the colour goes toward
+    // fogColour by the factor of the pixel's depth 0..1 (table fog, fogTableMode) or by the
+    // interpolated specular alpha (vertex fog, fogTableMode NONE).
+    bool fog = false;
+    DWORD fogTableMode = 0; // D3DFOG_*
+    float fogStart = 0, fogEnd = 1, fogDensity = 1;
+    std::uint32_t fogColour = 0;
     DWORD cullMode = D3DCULL_CCW;
     DWORD fillMode = D3DFILL_SOLID;
     bool lastPixel = true;
@@ -163,17 +170,27 @@ struct PreparedTriangle {
     }
 };
 
-// Draws primitives under one pipeline state. Triangles that take the one-pass 2D path are
-// drawn in pairs (the two of a quad), row by row: each pixel still sees the first triangle
-// before the second, and a row's two spans that meet go through as one where their texel
-// coordinates run on exactly. A triangle may be held back for its partner until the next
-// primitive, Flush or the destructor.
+// Draws primitives under one pipeline state, on the rows [rowBegin, rowEnd) of the target
+// within its clip rectangle: a band of the target that one raster thread owns, or all
+// rows. What a row receives does not depend on the band: edges are stepped in integers
+// from the band's first row, and every span is shaded from the planes alone, so drawing
+// the target band by band gives the same pixels as drawing it whole.
+// Triangles that take the one-pass 2D path are drawn in pairs (the two of a quad), row by
+// row: each pixel still sees the first triangle before the second, and a row's two spans
+// that meet go through as one where their texel coordinates run on exactly. A triangle may
+// be held back for its partner until the next primitive, Flush, Begin or the destructor.
 class Rasterizer {
 public:
-    explicit Rasterizer(const PipelineState& state);
+    static constexpr int kAllRows = 1 << 30;
+    Rasterizer() = default;
+    explicit Rasterizer(const PipelineState& state, int rowBegin = 0, int rowEnd = kAllRows) {
+        Begin(state, rowBegin, rowEnd);
+    }
     ~Rasterizer();
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
+    // Draws what is held back, then works under `state` on the rows [rowBegin, rowEnd).
+    void Begin(const PipelineState& state, int rowBegin = 0, int rowEnd = kAllRows);
     void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                   const ScreenVertex& flat);
     void Line(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& flat);
@@ -184,10 +201,16 @@ private:
     bool Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, PreparedTriangle& t);
     void DrawRows(PreparedTriangle& t);
     void DrawPair(PreparedTriangle& first, PreparedTriangle& second);
-    const PipelineState& state_;
+    const PipelineState* state_ = nullptr;
+    int rowBegin_ = 0, rowEnd_ = 0; // the rows drawn: the band within the clip rectangle
     PreparedTriangle slots_[2];
     int held_ = -1;         // the slot of a triangle waiting for its partner
     unsigned usedSets_ = 0; // bit i: a stage reads texture coordinate set i
 };
+
+// Draws `count` vertices of `v` as primitives of `type` (list, strip or fan) through
+// `raster`, and then what it holds back. Types it does not know draw nothing.
+void RasterizePrimitives(Rasterizer& raster, D3DPRIMITIVETYPE type, const ScreenVertex* v,
+                         std::size_t count);
 
 } // namespace d3d8_internal

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <unordered_set>
@@ -19,6 +20,9 @@ class Resource;
 // device and its resources, so either may go first.
 class Registry {
 public:
+    // What every lock of a surface runs first (the device's queued draws); null: nothing.
+    void SetSettle(std::function<void()> settle);
+    void Settle();
     void Add(Resource* resource);
     void Remove(Resource* resource);
     std::uint64_t DefaultPoolBytes() const;
@@ -28,6 +32,7 @@ public:
 private:
     mutable std::mutex mutex_;
     std::unordered_set<Resource*> live_;
+    std::function<void()> settle_;
 };
 
 class Resource {
@@ -81,6 +86,7 @@ public:
     Resource& Counts();
     // Pixels changed behind a lock (drawing, copies): the sampling copy is stale.
     void MarkChanged() { sampleStale_ = true; }
+    bool SampleStale() const { return sampleStale_; }
     // The pixels as 0xAARRGGBB, width x height, for texture sampling.
     const std::uint32_t* SampleBits();
 
@@ -93,6 +99,7 @@ private:
     DWORD usage_;
     bool lockable_;
     Texture* container_;
+    std::shared_ptr<Registry> owner_; // the device's, also for texture levels
     UINT pitch_;
     std::vector<std::uint8_t> bits_;
     bool locked_ = false;

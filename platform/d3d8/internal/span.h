@@ -29,8 +29,10 @@ const std::uint32_t* SampleRow(const StageState& st, bool linear, const RowStep&
                                std::uint32_t* out);
 
 // Fills setup.plan for the primitive's spans: whether they take the one-pass path, and
-// what every span of the primitive shares.
-void PrepareSpans(const PipelineState& state, PrimitiveSetup& setup);
+// what every span of the primitive shares. The spans lie in rows below `rowEnd`, and their
+// loops may rewrite (unchanged) target pixels after a span up to the start of that row, no
+// further: the rows from there on may belong to another raster thread.
+void PrepareSpans(const PipelineState& state, PrimitiveSetup& setup, int rowEnd);
 Combiner MakeCombiner(const PipelineState& state, std::uint32_t factor);
 
 // The combine loop for the combiner's blend, modulation and target format.
@@ -43,5 +45,23 @@ void FastSpan(const PipelineState& state, const PrimitiveSetup& s, int y, int x0
 // row y (both plans fast), as one span where that gives the same pixels.
 void FastSpanPair(const PipelineState& state, const PrimitiveSetup& left,
                   const PrimitiveSetup& right, int y, int x0, int xm, int x1);
+
+// An upright quad drawn one texel a pixel: pixels [left, right) x [top, bottom) read the
+// texels (x + texelX, y + texelY), row by row from pointers.
+struct QuadBlit {
+    int left = 0, right = 0, top = 0, bottom = 0;
+    std::int64_t texelX = 0, texelY = 0;
+    const SpanPlan* plan = nullptr;
+};
+
+// Whether the two triangles (both plans fast, drawn as a pair) are the two halves of an
+// upright rectangle whose every pixel, in whichever triangle and from whichever span
+// start, reads texel (x + texelX, y + texelY) with point sampling, on the rows
+// [rowBegin, rowEnd): then `out` draws them with exactly their pixels. The bound on the
+// rounding of the texel coordinates is proven from the planes, not assumed; a quad that
+// comes within it of a texel edge is not taken.
+bool PlanQuadBlit(const PipelineState& state, const PreparedTriangle& a, const PreparedTriangle& b,
+                  int rowBegin, int rowEnd, QuadBlit& out);
+void DrawQuadBlit(const PipelineState& state, const QuadBlit& quad);
 
 } // namespace d3d8_internal

@@ -24,6 +24,12 @@ void UseWideSpanLoops(bool enabled);
 void FilterColumnsAvx2(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
                        int count, std::uint32_t* out);
 
+// Point sampling along a row that stays inside the texture: pixel i reads texel
+// ((u + i du + 2^15) >> 32, (v + i dv + 2^15) >> 32) of the width-wide texels (32.32
+// coordinates), eight pixels a time through gathers.
+void SamplePointAvx2(const std::uint32_t* texels, int width, std::int64_t u, std::int64_t du,
+                     std::int64_t v, std::int64_t dv, int n, std::uint32_t* out);
+
 // The combine loop for A8R8G8B8 (padding false) or X8R8G8B8 (padding true) targets.
 CombineFunction CombineAvx2(const Combiner& combiner, bool padding);
 

@@ -17,8 +17,9 @@ struct Combiner {
     // The alpha test as an interval: alpha passes when (lo <= alpha <= hi) != invert.
     int alphaLo = 0, alphaHi = 255;
     bool alphaInvert = false;
-    // The end of the target's pixels: groups of pixels that end before it may be loaded
-    // and stored whole, keeping the pixels they do not draw as they were.
+    // The end of the target pixels the spans may touch (their rows, to the end of the last
+    // row a raster thread owns): groups of pixels that end before it may be loaded and
+    // stored whole, keeping the pixels they do not draw as they were.
     const std::uint8_t* targetEnd = nullptr;
 };
 

@@ -26,7 +26,7 @@ struct NetworkThread::Connection {
     FrameReader reader;
     std::vector<std::uint8_t> outgoing;
     Clock::time_point deadline = Clock::time_point::max();
-    Nonce nonce{};   // the challenge sent (incoming connections)
+    Nonce nonce{};    // the challenge sent (incoming connections)
     DPNID player = 0; // once admitted, on the host
 };
 

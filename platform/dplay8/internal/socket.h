@@ -54,8 +54,7 @@ int ConnectError(const Descriptor& socket); // 0 when connected, else the errno
 enum class IoResult { kDone, kWouldBlock, kClosed, kFailed };
 
 // Reads what has arrived (at most `capacity` bytes); kClosed at the peer's end of stream.
-IoResult ReadSome(const Descriptor& socket, void* buffer, std::size_t capacity,
-                  std::size_t* got);
+IoResult ReadSome(const Descriptor& socket, void* buffer, std::size_t capacity, std::size_t* got);
 // Writes what the socket takes now; never raises SIGPIPE.
 IoResult WriteSome(const Descriptor& socket, const void* bytes, std::size_t count,
                    std::size_t* written);

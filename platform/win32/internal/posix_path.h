@@ -16,4 +16,7 @@ std::string WindowsPathFromPosix(std::string_view posixPath, bool* lossless = nu
 // The folder part of a POSIX path: "" for a bare name, "/" for a name in the root.
 std::string ParentOfPosixPath(std::string_view posixPath);
 
+// A POSIX path made absolute against the current folder ("" when that cannot be read).
+std::string AbsolutePosixPath(std::string_view posixPath);
+
 } // namespace win32_internal

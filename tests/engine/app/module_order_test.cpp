@@ -10,6 +10,10 @@
 
 #include <unistd.h>
 
+#include "draw2d/list_sprite.h"
+#include "draw2d/primitive.h"
+#include "draw2d/sheet.h"
+#include "draw2d/sprite.h"
 #include "engine/frame/program_folder.h"
 #include "frame/app_settings.h"
 #include "frame/list_base.h"
@@ -57,23 +61,38 @@ void PrintTo(const OrderCase& row, std::ostream* out) {
     *out << row.name;
 }
 
+// `first` followed by `second`.
+Titles Join(Titles first, const Titles& second) {
+    first.insert(first.end(), second.begin(), second.end());
+    return first;
+}
+
 const Titles kNoGraphicsStart = {"SystemInfomarion", "Initialize MultiMediaTimer"};
-const Titles kBaseStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
-                           "Initialize DirectXGraphics", "Initialize Effect"};
-const Titles kGraphicsStop = {"Destroy Effect",  "Destroy Scene",   "Destroy Model",
-                              "Destroy Surface", "Destroy Texture", "Destroy DirectXGraphics"};
-const Titles kInputStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
-                            "Initialize DirectXGraphics", "Initialize Effect",
-                            "Initialize DirectInput"};
-const Titles kInputStop = {"Destroy DirectInput", "Destroy Effect",  "Destroy Scene",
-                           "Destroy Model",       "Destroy Surface", "Destroy Texture",
-                           "Destroy DirectXGraphics"};
-const Titles kEveryModuleStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
-                                  "Initialize DirectXGraphics", "Initialize Effect",
-                                  "Initialize DirectInput", "Initialize DirectPlay"};
-const Titles kEveryModuleStop = {"Destroy DirectPlay", "Destroy DirectInput", "Destroy Effect",
-                                 "Destroy Scene",      "Destroy Model",       "Destroy Surface",
-                                 "Destroy Texture",    "Destroy DirectXGraphics"};
+// The graphics modules that write a banner, in the start and the stop order; of the 3D ones
+// the scene after the sprites, the 3D primitives (whose banners read as the 2D primitives')
+// and the particles before the effect.
+const Titles kGraphicsStart = {"Initialize DirectXGraphics", "Initialize Sprite",
+                               "Initialize Scene",           "Initialize ListSprite",
+                               "Initialize FontSprite",      "Initialize FontFx",
+                               "Initialize Primitive",       "Initialize Primitive",
+                               "Initialize Perticle",        "Initialize Effect"};
+const Titles kGraphicsStop = {"Destroy Effect",     "Destroy Perticle", "Destroy Primitive",
+                              "Destroy Primitive",  "Destroy Sheet",    "Destroy FontFx",
+                              "Destroy FontSprite", "Destroy Font",     "Destroy ListSprite",
+                              "Destroy Sprite",     "Destroy Scene",    "Destroy Model",
+                              "Destroy Surface",    "Destroy Texture",  "Destroy DirectXGraphics"};
+const Titles kBaseStart = Join(kNoGraphicsStart, kGraphicsStart);
+const Titles kInputStart = Join(kBaseStart, {"Initialize DirectInput"});
+const Titles kInputStop = Join({"Destroy DirectInput"}, kGraphicsStop);
+const Titles kSoundStart = Join(kInputStart, {"Initialize DirectSound"});
+const Titles kSoundStop = Join({"Destroy DirectSound"}, kInputStop);
+// The MCI module writes no banner of its own: its mixer's comes last.
+const Titles kEveryModuleStart =
+    Join(kSoundStart, {"Initialize DirectMusic", "Initialize DirectShow(Audio)",
+                       "Initialize DirectPlay", "Initialize MediaStream", "Initialize Audio Mixer"});
+const Titles kEveryModuleStop = Join({"Destroy MediaStream", "Destroy DirectPlay",
+                                      "Destroy DirectShow(Audio)", "Destroy DirectMusic"},
+                                     kSoundStop);
 // The start of a program whose device failed: nothing after the graphics step.
 const Titles kFailedDeviceStart = {"SystemInfomarion", "Initialize MultiMediaTimer",
                                    "Initialize DirectXGraphics"};
@@ -81,8 +100,8 @@ const Titles kFailedDeviceStart = {"SystemInfomarion", "Initialize MultiMediaTim
 const OrderCase kOrderCases[] = {
     {"NoFlagsSet", false, 0, kNoGraphicsStart, {}},
     {"ZeroStillStartsGraphics", true, 0, kBaseStart, kGraphicsStop},
-    {"GraphicsInputSound", true, 7, kInputStart, kInputStop},
-    {"BitsAboveTheThreadBitAreIgnored", true, 0x207, kInputStart, kInputStop},
+    {"GraphicsInputSound", true, 7, kSoundStart, kSoundStop},
+    {"BitsAboveTheThreadBitAreIgnored", true, 0x207, kSoundStart, kSoundStop},
     {"EveryModuleBit", true, 0xFF, kEveryModuleStart, kEveryModuleStop},
 };
 
@@ -113,15 +132,17 @@ TEST_P(ModuleOrderTest, StartsAndStopsInTheFixedOrders) {
                   EXPECT_EQ(BannerTitles(started), row.start);
 
                   // One object in each listed module: the graphics stop steps release them.
-                  for (CObjectList* list :
-                       {GetCameraList(), GetShaderList(), GetSceneList(), GetModelList(),
-                        GetPrimitive3DList(), GetPerticleList(), GetTextureList()}) {
+                  for (CObjectList* list : {GetCameraList(), GetShaderList(), GetSceneList(),
+                                            GetModelList(), GetPrimitive3DList(), GetPerticleList(),
+                                            GetTextureList(), GetSpriteList(),
+                                            GetListSpriteList(), GetPrimitiveList(),
+                                            GetSheetList()}) {
                       list->InsertEnd(new ListedObject);
                   }
                   FinalizeModules();
                   const std::string log = test_support::ReadFileBytes(path).value_or("");
                   EXPECT_EQ(BannerTitles(log.substr(started.size())), row.stop);
-                  EXPECT_EQ(ListedObject::released, (GetUseFlags() & kUseGraphics) ? 7 : 0);
+                  EXPECT_EQ(ListedObject::released, (GetUseFlags() & kUseGraphics) ? 11 : 0);
               }),
               0);
 }
@@ -140,14 +161,7 @@ TEST(ModuleOrderStopTest, EveryStopStepIsHarmlessForModulesThatNeverStarted) {
                   FinalizeModules();
                   const std::string log =
                       test_support::ReadFileBytes(folder.File("debug.log")).value_or("");
-                  EXPECT_EQ(BannerTitles(log),
-                            (Titles{"Destroy DirectPlay", "Destroy DirectInput",
-                                    "Destroy Effect", "Destroy Scene", "Destroy Model",
-                                    "Destroy Surface", "Destroy Texture",
-                                    "Destroy DirectXGraphics", "Destroy DirectPlay",
-                                    "Destroy DirectInput", "Destroy Effect", "Destroy Scene",
-                                    "Destroy Model", "Destroy Surface", "Destroy Texture",
-                                    "Destroy DirectXGraphics"}));
+                  EXPECT_EQ(BannerTitles(log), Join(kEveryModuleStop, kEveryModuleStop));
               }),
               0);
 }
@@ -194,10 +208,15 @@ TEST(ModuleOrderStartTest, HandsTheRestoreOrderToTheDeviceLayer) {
         std::vector<std::string> names;
         for (const ModuleSteps* module : GetDeviceWalks()) {
             names.emplace_back(module->name);
-            EXPECT_NE(module->onLostDevice, nullptr) << module->name;
-            EXPECT_NE(module->onResetDevice, nullptr) << module->name;
         }
-        EXPECT_EQ(names, (std::vector<std::string>{"surface", "texture"}));
+        EXPECT_EQ(GetDeviceWalks().back()->onResetDevice, &RestoreTransform);
+        EXPECT_EQ(GetDeviceWalks()[5]->onLostDevice, &Primitive3DOnLostDevice);
+        EXPECT_EQ(GetDeviceWalks()[6]->onResetDevice, &PerticleOnResetDevice);
+        // The 3D batches, models and scenes after the 2D modules; last the camera, whose reset
+        // step sets the transforms again.
+        EXPECT_EQ(names, (std::vector<std::string>{"surface", "texture", "sprite", "list sprite",
+                                                   "primitive", "3D primitive", "particle", "model",
+                                                   "scene", "camera"}));
         FinalizeModules();
     });
 }
@@ -208,7 +227,7 @@ TEST(ModuleOrderStartTest, DrawsTheStartupLinesInOrder) {
     InChildWithFakeClock([] {
         SetApplicationName(UniqueName().c_str());
         SetWindowMode(1);
-        SetUseFlags(kUseInput);
+        SetUseFlags(kUseInput | kUseSound);
         ASSERT_EQ(CreateMainWindow(), 1);
         ASSERT_EQ(InitializeModules(), 1);
         std::vector<std::string> lines;
@@ -219,7 +238,8 @@ TEST(ModuleOrderStartTest, DrawsTheStartupLinesInOrder) {
                                                    " -> Create Window...", " -> Check System...",
                                                    " -> Initialize MultimediaTimer...",
                                                    " -> Initialize DirectXGraphics...",
-                                                   " -> Initialize Directinput..."}));
+                                                   " -> Initialize Directinput...",
+                                                   " -> Initialize DirectSound..."}));
         FinalizeModules();
     });
 }

@@ -1,14 +1,18 @@
 #include "frame/lzss.h"
+#include "support/lzss_reference.h"
 #include "win32/win32_testing.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -264,6 +268,114 @@ TEST(DecodeLzss, ProgressAfterEachItemAndEvery65536MatchBytes) {
     EXPECT_EQ(progressNonZero, 0);
 }
 
+// A stream of random items whose matches reach every distance the decoder treats apart:
+// periods of 1 to 7 bytes, 8 to 15, 16 and more, the whole ring (4096: the position being
+// written), and the ring's zeros before the first 4096 bytes. Lengths 3 to 18, groups of
+// eight literals among them. `produced` is the unpacked size of the whole stream.
+Bytes RandomStream(unsigned seed, int groups, std::size_t& produced) {
+    std::mt19937 engine(seed);
+    const auto below = [&](unsigned n) { return static_cast<unsigned>(engine() % n); };
+    Bytes packed;
+    produced = 0;
+    for (int g = 0; g < groups; ++g) {
+        const bool allLiterals = below(6) == 0;
+        const std::size_t flagAt = packed.size();
+        packed.push_back(0);
+        for (int bit = 0; bit < 8; ++bit) {
+            if (allLiterals || below(4) == 0) {
+                packed[flagAt] = static_cast<BYTE>(packed[flagAt] | (1u << bit));
+                packed.push_back(static_cast<BYTE>(below(4) == 0 ? engine() : 'a' + below(3)));
+                ++produced;
+                continue;
+            }
+            static const unsigned kDistances[] = {1, 2,  3,  4,  5,  6,  7, 8,
+                                                  9, 12, 15, 16, 17, 31, 64};
+            unsigned distance;
+            switch (below(4)) {
+            case 0:
+                distance = 1 + below(4096);
+                break;
+            case 1:
+                distance = 4096;
+                break;
+            default:
+                distance = kDistances[below(sizeof kDistances / sizeof kDistances[0])];
+                break;
+            }
+            const unsigned length = 3 + below(16);
+            const unsigned ring = static_cast<unsigned>(4080 + produced) & 4095;
+            const unsigned position = (ring - distance) & 4095;
+            packed.push_back(static_cast<BYTE>(position & 0xFF));
+            packed.push_back(static_cast<BYTE>(((position >> 4) & 0xF0) | (length - 3)));
+            produced += length;
+        }
+    }
+    return packed;
+}
+
+TEST(DecodeLzss, EqualsTheRingDecoderOnRandomStreams) {
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        std::size_t produced = 0;
+        // Short streams stay inside the first ring's zeros; long ones pass it many times.
+        const Bytes packed = RandomStream(seed, seed <= 2 ? 40 : 3000, produced);
+        const int whole = static_cast<int>(produced);
+        struct Case {
+            std::size_t packedBytes;
+            int size;
+        };
+        const Case cases[] = {
+            {packed.size(), whole},         // exactly what the stream holds
+            {packed.size(), whole - 1},     // ends inside the last item
+            {packed.size(), whole / 2 + 1}, // ends half-way
+            {packed.size(), whole + 100},   // the input ends first
+            {packed.size() - 1, whole},     // cut inside the last item
+            {packed.size() * 2 / 3, whole}, // cut far from the end
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE("seed " + std::to_string(seed) + ", " + std::to_string(c.packedBytes) +
+                         " packed bytes, size " + std::to_string(c.size));
+            const Bytes input(packed.begin(), packed.begin() + std::ptrdiff_t(c.packedBytes));
+            const test_support::LzssReference expected = test_support::DecodeLzssThroughRing(
+                input.data(), input.size(), std::size_t(c.size));
+            // Without progress the fast path decodes; with it, the item-by-item one.
+            const ProgressCallback kProgress[] = {nullptr, CountProgress};
+            for (const ProgressCallback progress : kProgress) {
+                const Decoded decoded = Decode(input, c.size, progress);
+                EXPECT_EQ(decoded.result, expected.result);
+                ASSERT_GE(decoded.out.size(), expected.out.size());
+                EXPECT_TRUE(
+                    std::equal(expected.out.begin(), expected.out.end(), decoded.out.begin()));
+            }
+        }
+    }
+}
+
+TEST(DecodeLzss, WholeWordCopiesStayInsideTheOutput) {
+    // Eight literals, then groups of eight 18-byte matches `distance` back, decoded into a
+    // buffer of exactly their size: the last groups' whole-word copies would pass its end.
+    for (const unsigned distance : {8u, 16u, 4096u}) {
+        SCOPED_TRACE(distance);
+        Bytes packed = {0xFF, 'V', 'e', 'l', 'k', 'a', 'n', '!', '?'};
+        std::size_t produced = 8;
+        for (int group = 0; group < 40; ++group) {
+            packed.push_back(0x00);
+            for (int item = 0; item < 8; ++item) {
+                const unsigned position = (4080 + produced - distance) & 4095;
+                packed.push_back(static_cast<BYTE>(position & 0xFF));
+                packed.push_back(static_cast<BYTE>(((position >> 4) & 0xF0) | 15));
+                produced += 18;
+            }
+        }
+        for (const std::size_t size : {produced, produced - 7}) {
+            const test_support::LzssReference expected =
+                test_support::DecodeLzssThroughRing(packed.data(), packed.size(), size);
+            const Decoded decoded = Decode(packed, static_cast<int>(size));
+            EXPECT_EQ(decoded.result, 1);
+            EXPECT_EQ(decoded.out, expected.out);
+        }
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Encoder
 
@@ -367,6 +479,68 @@ TEST(EncodeLzss, ConstantBlockIsMostlySixteenByteMatches) {
     EXPECT_EQ(Decode(encoded.packed, 4096).out, input);
     EXPECT_GE(progressCalls, stats.items);
     EXPECT_EQ(progressNonZero, 0);
+}
+
+// One thread held inside its EncodeLzss (in the progress call) until another thread's whole
+// EncodeLzss is done: each thread packs in its own work area, with no lock between them.
+std::mutex gateMutex;
+std::condition_variable gate;
+bool heldInside = false;
+bool otherDone = false;
+bool heldTimedOut = false;
+
+void HoldUntilTheOtherIsDone(int) {
+    std::unique_lock lock(gateMutex);
+    if (heldInside) return;
+    heldInside = true;
+    gate.notify_all();
+    heldTimedOut = !gate.wait_for(lock, std::chrono::seconds(30), [] { return otherDone; });
+}
+
+TEST(EncodeLzss, ThreadsPackSideBySideAsOneThreadAlone) {
+    const Bytes first = Make(Kind::kWide, 50000);
+    const Bytes second = Make(Kind::kText, 30000);
+    const Encoded firstAlone = Encode(first);
+    const Encoded secondAlone = Encode(second);
+    ASSERT_EQ(firstAlone.result, 1);
+    ASSERT_EQ(secondAlone.result, 1);
+
+    Encoded held;
+    Encoded other;
+    bool sawHeld = false;
+    std::thread holder([&] { held = Encode(first, HoldUntilTheOtherIsDone); });
+    std::thread runner([&] {
+        {
+            std::unique_lock lock(gateMutex);
+            sawHeld = gate.wait_for(lock, std::chrono::seconds(30), [] { return heldInside; });
+        }
+        other = Encode(second);
+        std::lock_guard lock(gateMutex);
+        otherDone = true;
+        gate.notify_all();
+    });
+    holder.join();
+    runner.join();
+    EXPECT_TRUE(sawHeld);
+    EXPECT_FALSE(heldTimedOut);
+    EXPECT_EQ(held.packed, firstAlone.packed);
+    EXPECT_EQ(other.packed, secondAlone.packed);
+
+    // Many threads at once, each input several times: every result is the lone thread's.
+    std::vector<std::thread> threads;
+    std::vector<int> same(8, 0);
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 3; ++round) {
+                const bool odd = t % 2 != 0;
+                same[std::size_t(t)] +=
+                    Encode(odd ? second : first).packed == (odd ? secondAlone : firstAlone).packed;
+            }
+        });
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    EXPECT_EQ(same, std::vector<int>(8, 3));
 }
 
 } // namespace

@@ -107,14 +107,13 @@ TEST_F(NetworkTest, StartMakesThePeerOnItsThreadAndStopReleasesIt) {
     EXPECT_EQ(IsSessionActive(), 0);
     DestroyDirectPlay();
     DestroyDirectPlay();
-    EXPECT_EQ(LogText(),
-              "\n============================================== Destroy DirectPlay\n"
-              "\n============================================== Initialize DirectPlay\n"
-              "  ■ Create DirectPlayPeer Object\n"
-              "  ■ Initialize DirectPlayPeer Object\n"
-              "\n============================================== Destroy DirectPlay\n"
-              "  ■ Release DirectPlayPeer Object\n"
-              "\n============================================== Destroy DirectPlay\n");
+    EXPECT_EQ(LogText(), "\n============================================== Destroy DirectPlay\n"
+                         "\n============================================== Initialize DirectPlay\n"
+                         "  ■ Create DirectPlayPeer Object\n"
+                         "  ■ Initialize DirectPlayPeer Object\n"
+                         "\n============================================== Destroy DirectPlay\n"
+                         "  ■ Release DirectPlayPeer Object\n"
+                         "\n============================================== Destroy DirectPlay\n");
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -328,7 +327,8 @@ TEST_F(NetworkTest, NoPasswordReachesTheLog) {
 int ReadPort(int fd) {
     pollfd polled{fd, POLLIN, 0};
     int port = 0;
-    if (poll(&polled, 1, dplay8_test::kWaitLimitMilliseconds) != 1 || read(fd, &port, sizeof port) != sizeof port) {
+    if (poll(&polled, 1, dplay8_test::kWaitLimitMilliseconds) != 1 ||
+        read(fd, &port, sizeof port) != sizeof port) {
         return 0;
     }
     return port;
@@ -368,8 +368,7 @@ TEST_F(NetworkTest, TwoProgramsMeetOnLoopbackAndOnlyTheRightPasswordJoins) {
     DestroyDirectPlay();
     EXPECT_EQ(hostProgram.Stop(), 0);
 
-    const std::string hostLog =
-        test_support::ReadFileBytes(folder_.File("host.log")).value_or("");
+    const std::string hostLog = test_support::ReadFileBytes(folder_.File("host.log")).value_or("");
     const std::string joinLog = LogText();
     EXPECT_THAT(hostLog, HasSubstr("  ■ Initialize DirectPlayPeer Object\n"));
     EXPECT_THAT(joinLog, HasSubstr("■ MirelNetwork::ConnectSession : ERROR\n"));

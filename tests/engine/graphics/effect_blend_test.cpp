@@ -40,8 +40,8 @@ TEST(EffectBlendTest, SetupSetsTheUntexturedStatesInOrder) {
         Unsettle(texture);
         d3d8_testing::CallRecorder recorder;
         SetupEffectBlend(1);
-        EXPECT_EQ(CallTexts(recorder, {"SetRenderState", "SetTexture", "SetVertexShader",
-                                       "DrawPrimitiveUP"}),
+        EXPECT_EQ(CallTexts(recorder,
+                            {"SetRenderState", "SetTexture", "SetVertexShader", "DrawPrimitiveUP"}),
                   (std::vector<std::string>{
                       "SetRenderState(7,0)", "SetRenderState(14,0)", "SetRenderState(15,0)",
                       "SetRenderState(137,0)", "SetRenderState(28,0)", "SetRenderState(22,1)",
@@ -91,8 +91,7 @@ TEST(EffectBlendTest, SubInvertsTheScreenBeforeAndAfterWithAFullScreenQuad) {
                   (std::vector<std::string>{"SetRenderState(19,10)", "SetRenderState(20,1)",
                                             "DrawPrimitiveUP(6,2,1,20)", "SetRenderState(19,5)",
                                             "SetRenderState(20,2)", "SetRenderState(19,10)",
-                                            "SetRenderState(20,1)",
-                                            "DrawPrimitiveUP(6,2,1,20)"}));
+                                            "SetRenderState(20,1)", "DrawPrimitiveUP(6,2,1,20)"}));
     });
 }
 

@@ -17,8 +17,8 @@ namespace {
 using graphics_test::InChild;
 using graphics_test::Profile;
 using texture_test::BackBufferPixel;
-using texture_test::FormatTexture;
 using texture_test::BackupTexels;
+using texture_test::FormatTexture;
 using texture_test::SetTexels;
 using texture_test::Started;
 
@@ -35,8 +35,8 @@ TEST(TextureAccessTest, FillColorWritesOneOpaqueTexelOrEveryByteForGreys) {
     };
     const Case cases[] = {
         {D3DFMT_A1R5G5B5, 0xFF0000, 0xFC00},
-        {D3DFMT_A1R5G5B5, 0x000000, 0x0000},     // transparent black
-        {D3DFMT_A1R5G5B5, 0xFFFFFF, 0xFFFF},     // opaque white
+        {D3DFMT_A1R5G5B5, 0x000000, 0x0000}, // transparent black
+        {D3DFMT_A1R5G5B5, 0xFFFFFF, 0xFFFF}, // opaque white
         {D3DFMT_X1R5G5B5, 0x0000FF, 0x801F},
         {D3DFMT_R5G6B5, 0x00FF00, 0x07E0},
         {D3DFMT_R5G6B5, 0x84C2A1, 0x8614},
@@ -44,7 +44,7 @@ TEST(TextureAccessTest, FillColorWritesOneOpaqueTexelOrEveryByteForGreys) {
         {D3DFMT_X4R4G4B4, 0x123456, 0xF135},
         {D3DFMT_A8R8G8B8, 0x123456, 0xFF123456},
         {D3DFMT_A8R8G8B8, 0xFF123456, 0xFF123456}, // the alpha given is not used
-        {D3DFMT_A8R8G8B8, 0x808080, 0x80808080}, // a grey sets every byte, alpha too
+        {D3DFMT_A8R8G8B8, 0x808080, 0x80808080},   // a grey sets every byte, alpha too
         {D3DFMT_X8R8G8B8, 0x00FF00, 0xFF00FF00},
     };
     InChild([&] {
@@ -95,17 +95,19 @@ TEST(TextureAccessTest, SaveToBmpWritesA24BitBottomUpFile) {
         SetFullColorTexture();
         Started started;
         CTexture* texture = CreateTexture(3, 2, 1, nullptr);
-        SetTexels(texture, {0xFF010203, 0xFF040506, 0x00070809,  //
+        SetTexels(texture, {0xFF010203, 0xFF040506, 0x00070809, //
                             0xFF0A0B0C, 0xFF0D0E0F, 0xFF101112});
         const std::string path = started.fixture.Folder().File("saved.bmp");
         ASSERT_EQ(texture->SaveToBMP(path.c_str()), 1);
+        // clang-format off
         const std::string expected = std::string{
-            'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,               // file header
-            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, // info header
-            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,   //
+            'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,                // file header
+            40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0,  // info header
+            0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
             0x0C, 0x0B, 0x0A, 0x0F, 0x0E, 0x0D, 0x12, 0x11, 0x10, 0, 0, 0, // row 1
             0x03, 0x02, 0x01, 0x06, 0x05, 0x04, 0x09, 0x08, 0x07, 0, 0, 0, // row 0
         };
+        // clang-format on
         EXPECT_EQ(test_support::ReadFileBytes(path), expected);
 
         // A file that cannot be written is reported; the texture stays usable.
@@ -197,8 +199,8 @@ TEST(TextureAccessTest, CopyFromSurfaceClipsToTheSurfaceAndTheTexture) {
             int wrong = 0;
             for (int y = 0; y < 32; ++y) {
                 for (int x = 0; x < 32; ++x) {
-                    const bool inside = x >= c.toLeft && x < c.toRight && y >= c.toTop &&
-                                        y < c.toBottom;
+                    const bool inside =
+                        x >= c.toLeft && x < c.toRight && y >= c.toTop && y < c.toBottom;
                     const std::uint32_t expected =
                         inside ? 0xFF000000u | std::uint32_t(c.fromY + y - c.toTop) << 8 |
                                      std::uint32_t(c.fromX + x - c.toLeft)

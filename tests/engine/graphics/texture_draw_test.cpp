@@ -246,12 +246,12 @@ TEST(TextureDrawTest, SubDrawsBetweenTheTwoInversions) {
         EXPECT_EQ(PrimitiveCount() - before, 6u);
         EXPECT_EQ(CallTexts(recorder,
                             {"SetRenderState", "SetTexture", "SetVertexShader", "DrawPrimitiveUP"}),
-                  (std::vector<std::string>{
-                      "SetVertexShader(68)", "DrawPrimitiveUP(6,2,1,20)", "SetRenderState(19,5)",
-                      "SetRenderState(20,2)", "SetTexture(0,1)", "SetVertexShader(324)",
-                      "DrawPrimitiveUP(6,2,1,28)", "SetTexture(0,0)", "SetVertexShader(68)",
-                      "SetRenderState(19,10)", "SetRenderState(20,1)",
-                      "DrawPrimitiveUP(6,2,1,20)"}));
+                  (std::vector<std::string>{"SetVertexShader(68)", "DrawPrimitiveUP(6,2,1,20)",
+                                            "SetRenderState(19,5)", "SetRenderState(20,2)",
+                                            "SetTexture(0,1)", "SetVertexShader(324)",
+                                            "DrawPrimitiveUP(6,2,1,28)", "SetTexture(0,0)",
+                                            "SetVertexShader(68)", "SetRenderState(19,10)",
+                                            "SetRenderState(20,1)", "DrawPrimitiveUP(6,2,1,20)"}));
     });
 }
 

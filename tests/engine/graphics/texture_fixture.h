@@ -114,10 +114,8 @@ inline std::vector<std::uint32_t> BackupTexels(CTexture* texture) {
     void* bits = nullptr;
     int pitch = 0;
     if (texture->Lock(&bits, &pitch) == 0) return texels;
-    const int bytes = texture->GetFormat() == D3DFMT_A8R8G8B8 ||
-                              texture->GetFormat() == D3DFMT_X8R8G8B8
-                          ? 4
-                          : 2;
+    const int bytes =
+        texture->GetFormat() == D3DFMT_A8R8G8B8 || texture->GetFormat() == D3DFMT_X8R8G8B8 ? 4 : 2;
     for (int y = 0; y < texture->GetHeight(); ++y) {
         for (int x = 0; x < texture->GetWidth(); ++x) {
             std::uint32_t texel = 0;
@@ -136,10 +134,8 @@ inline void SetTexels(CTexture* texture, const std::vector<std::uint32_t>& texel
     void* bits = nullptr;
     int pitch = 0;
     ASSERT_EQ(texture->Lock(&bits, &pitch), 1);
-    const int bytes = texture->GetFormat() == D3DFMT_A8R8G8B8 ||
-                              texture->GetFormat() == D3DFMT_X8R8G8B8
-                          ? 4
-                          : 2;
+    const int bytes =
+        texture->GetFormat() == D3DFMT_A8R8G8B8 || texture->GetFormat() == D3DFMT_X8R8G8B8 ? 4 : 2;
     for (int y = 0; y < texture->GetHeight(); ++y) {
         for (int x = 0; x < texture->GetWidth(); ++x) {
             const std::uint32_t texel = texels[std::size_t(y) * texture->GetWidth() + x];

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -57,9 +58,8 @@ TEST(TextureNegotiationTest, HalvesUntilTheEstimateFitsTheFreeVideoMemory) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         InChild([&] {
-            d3d8_testing::ScopedAdapterProfile profile(Profile([&](auto& p) {
-                p.textureMemoryBytes = c.budget + kBackBufferBytes;
-            }));
+            d3d8_testing::ScopedAdapterProfile profile(
+                Profile([&](auto& p) { p.textureMemoryBytes = c.budget + kBackBufferBytes; }));
             if (c.fullColor) SetFullColorTexture();
             Started started;
             progressCalls = 0;
@@ -94,7 +94,7 @@ TEST(TextureNegotiationTest, EstimatesFromTheFormatInSixtyFourBits) {
         std::uint64_t bytes;
     };
     const Case cases[] = {
-        {16, 16, D3DFMT_A8R8G8B8, 1126},  // 1024 x 1.100000023841858
+        {16, 16, D3DFMT_A8R8G8B8, 1126}, // 1024 x 1.100000023841858
         {16, 16, D3DFMT_X8R8G8B8, 1126},
         {16, 16, D3DFMT_R5G6B5, 563},
         {16, 16, D3DFMT_A4R4G4B4, 563},
@@ -120,8 +120,9 @@ TEST(TextureTest, BlankTextureStartsTransparentBlackAndLogsItsCompletion) {
         EXPECT_EQ(GetVideoMemoryUsage() - before, 8 * 4 * 2);
         EXPECT_EQ(texture->GetMemorySize(), 8 * 4 * 4);
         EXPECT_EQ(BackupTexels(texture), std::vector<std::uint32_t>(32, 0));
-        const std::regex line("○ CreateTexture / ID \\[0x[0-9A-F]{8}\\] / \\[A4R4G4B4\\] / "
-                              "\\[8x4\\] / [0-9]+ KByteUse / Complete! \\[VRAM [0-9]+\\.[0-9]{3}MB\\]\n");
+        const std::regex line(
+            "○ CreateTexture / ID \\[0x[0-9A-F]{8}\\] / \\[A4R4G4B4\\] / "
+            "\\[8x4\\] / [0-9]+ KByteUse / Complete! \\[VRAM [0-9]+\\.[0-9]{3}MB\\]\n");
         EXPECT_TRUE(std::regex_search(started.fixture.LogText(), line))
             << started.fixture.LogText();
         EXPECT_EQ(GetTextureList()->GetTop(), texture); // newest first
@@ -168,6 +169,23 @@ TEST(TextureTest, CreatorFailingAfterNegotiationHoldsAndCountsNothing) {
     }
 }
 
+// The device may round the size: the texture takes the size it got, its coordinates the
+// size asked for.
+TEST(TextureTest, SizeRoundedByTheDeviceIsReadBack) {
+    InChild([] {
+        d3d8_testing::ScopedAdapterProfile profile(
+            Profile([](auto& p) { p.caps.TextureCaps |= D3DPTEXTURECAPS_POW2; }));
+        Started started;
+        CTexture* texture = CreateTexture(48, 20, 1, nullptr);
+        ASSERT_EQ(texture->IsValid(), 1);
+        EXPECT_EQ(texture->GetWidth(), 64);
+        EXPECT_EQ(texture->GetHeight(), 32);
+        EXPECT_EQ(texture->GetRequestWidth(), 48);
+        EXPECT_EQ(texture->GetInvHeight(), 1.0f / 20);
+        EXPECT_NE(started.fixture.LogText().find("[A4R4G4B4] / [64x32] / "), std::string::npos);
+    });
+}
+
 TEST(TextureTest, MediaAndRenderTargetTexturesTakeTheirFormatsWithoutNegotiation) {
     InChild([] {
         d3d8_testing::ScopedAdapterProfile profile(
@@ -196,8 +214,10 @@ TEST(TextureTest, MediaAndRenderTargetTexturesTakeTheirFormatsWithoutNegotiation
 TEST(TextureTest, FileThroughTheImageLoaderWithItsColourKey) {
     InChild([] {
         Started started;
-        image_test::Picture picture{3, 2, {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, //
-                                           0xFFFF00FF, 0xFF00FF00, 0xFFFFFFFF}};
+        image_test::Picture picture{3,
+                                    2,
+                                    {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, //
+                                     0xFFFF00FF, 0xFF00FF00, 0xFFFFFFFF}};
         ASSERT_TRUE(test_support::WriteFileBytes(started.fixture.Folder().File("pic.bmp"),
                                                  image_test::MakeBmp(picture, {})));
         SetFullColorTexture();
@@ -207,16 +227,22 @@ TEST(TextureTest, FileThroughTheImageLoaderWithItsColourKey) {
         EXPECT_EQ(texture->GetWidth(), 3);
         EXPECT_EQ(texture->GetHeight(), 2);
         EXPECT_EQ(progressCalls, 3);
-        EXPECT_EQ(BackupTexels(texture),
-                  (std::vector<std::uint32_t>{0xFFFF0000, 0, 0xFF0000FF, 0xFFFF00FF, 0,
-                                              0xFFFFFFFF}));
+        EXPECT_EQ(BackupTexels(texture), (std::vector<std::uint32_t>{0xFFFF0000, 0, 0xFF0000FF,
+                                                                     0xFFFF00FF, 0, 0xFFFFFFFF}));
         EXPECT_NE(started.fixture.LogText().find("pic.bmp / [A8R8G8B8] / [3x2] / "),
                   std::string::npos);
 
+        // A Windows path, in other letter cases than the files.
+        std::filesystem::create_directory(started.fixture.Folder().File("Pictures"));
+        ASSERT_TRUE(test_support::WriteFileBytes(started.fixture.Folder().File("Pictures/Pic.BMP"),
+                                                 image_test::MakeBmp(picture, {})));
+        EXPECT_EQ(CreateTextureFromFile(".\\pictures\\pic.bmp", 0, 1, nullptr)->IsValid(), 1);
+
         CTexture* missing = CreateTextureFromFile("missing.png", 0, 1, nullptr);
         EXPECT_EQ(missing->IsValid(), 0);
-        EXPECT_NE(started.fixture.LogText().find("missing.png / エラー : ファイルが見つかりません\n"),
-                  std::string::npos);
+        EXPECT_NE(
+            started.fixture.LogText().find("missing.png / エラー : ファイルが見つかりません\n"),
+            std::string::npos);
         ASSERT_TRUE(test_support::WriteFileBytes(started.fixture.Folder().File("bad.bmp"), "BMxx"));
         EXPECT_EQ(CreateTextureFromFile("bad.bmp", 0, 1, nullptr)->IsValid(), 0);
     });
@@ -240,8 +266,7 @@ TEST(TextureTest, DeviceResetRefillsTexturesFromTheirBackups) {
         const std::int32_t counted = GetVideoMemoryUsage();
 
         // The oldest texture is walked last: the first two recreations succeed.
-        d3d8_testing::FailCreation(GetDevice(), d3d8_testing::CreationKind::kDefaultPoolTexture,
-                                   2);
+        d3d8_testing::FailCreation(GetDevice(), d3d8_testing::CreationKind::kDefaultPoolTexture, 2);
         RestoreDevice(1);
         EXPECT_EQ(failing->IsValid(), 1);
         EXPECT_EQ(target->IsValid(), 1);

@@ -463,6 +463,32 @@ TEST_F(DeviceTest, TextureCreationChecksFormatSizeAndMemory) {
     EXPECT_EQ(device->GetAvailableTextureMem(), 64u * 64 * 2);
 }
 
+// A test can make one creation of a kind fail after so many successes.
+TEST_F(DeviceTest, CreationFaultsRefuseOneCreationOfTheirKind) {
+    using d3d8_testing::CreationKind;
+    IDirect3DTexture8* textures[3] = {};
+    d3d8_testing::FailCreation(device, CreationKind::kSystemMemoryTexture, 1);
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &textures[0]),
+              D3D_OK); // another pool is not counted
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &textures[1]),
+              D3D_OK);
+    IDirect3DTexture8* refused = nullptr;
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &refused),
+              E_OUTOFMEMORY);
+    EXPECT_EQ(refused, nullptr);
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_SYSTEMMEM, &textures[2]),
+              D3D_OK); // once only
+    d3d8_testing::FailCreation(device, CreationKind::kDefaultPoolTexture);
+    EXPECT_EQ(device->CreateTexture(4, 4, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &refused),
+              E_OUTOFMEMORY);
+    IDirect3DSurface8* surface = nullptr;
+    d3d8_testing::FailCreation(device, CreationKind::kImageSurface);
+    EXPECT_EQ(device->CreateImageSurface(4, 4, D3DFMT_A8R8G8B8, &surface), E_OUTOFMEMORY);
+    EXPECT_EQ(surface, nullptr);
+    for (IDirect3DTexture8* texture : textures)
+        texture->Release();
+}
+
 // CopyRects copies rectangles between surfaces of one format and refuses anything that
 // would reach outside either surface, copying nothing then.
 TEST_F(DeviceTest, CopyRectsChecksFormatsAndBounds) {
@@ -528,6 +554,11 @@ TEST_F(DeviceTest, UpdateTextureUploadsSystemMemoryToDefaultPool) {
     IDirect3DTexture8* smaller = nullptr;
     ASSERT_EQ(device->CreateTexture(1, 1, 1, 0, D3DFMT_A8R8G8B8, D3DPOOL_DEFAULT, &smaller),
               D3D_OK);
+    // Dirty rectangles are checked; the upload copies the whole level anyway.
+    const RECT inside{0, 0, 2, 1}, outside{1, 0, 3, 1};
+    EXPECT_EQ(staging->AddDirtyRect(nullptr), D3D_OK);
+    EXPECT_EQ(pooled->AddDirtyRect(&inside), D3D_OK);
+    EXPECT_EQ(pooled->AddDirtyRect(&outside), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->UpdateTexture(staging, smaller), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->UpdateTexture(pooled, staging), D3DERR_INVALIDCALL);
     device->SetTexture(0, pooled);

@@ -110,10 +110,10 @@ TEST_F(RasterTest, IndexedUserPointerDrawsAndChecksIndices) {
     EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 2, 4, 1, indices, D3DFMT_INDEX16,
                                              vertices, 8),
               D3DERR_INVALIDCALL); // stride shorter than the vertex format
-    device->SetVertexShader(D3DFVF_XYZ | D3DFVF_DIFFUSE);
+    device->SetVertexShader(D3DFVF_DIFFUSE);
     EXPECT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 2, 4, 1, indices, D3DFMT_INDEX16,
                                              vertices, sizeof(TexturedVertex)),
-              D3DERR_INVALIDCALL); // untransformed positions are not drawn yet
+              D3DERR_INVALIDCALL); // a vertex format without a position
 }
 
 TEST_F(RasterTest, FillModesDrawPointsAndEdges) {

@@ -1,8 +1,9 @@
 // The one-pass 2D span path against the general pipeline, to the bit, over the shapes and
-// states of 2D drawing: one-to-one sprites at any sub-pixel position and on the texel grid,
-// mirrored, scaled and rotated quads, every address mode, filter and alpha function, tints
-// and the texture factor, each preset blend, 32- and 16-bit targets; with and without the
-// eight-pixel loops.
+// states of 2D drawing: one-to-one sprites at any sub-pixel position, on the texel grid and
+// with their edges on pixel centres, mirrored, scaled and rotated quads, every address mode,
+// filter and alpha function, tints and the texture factor, each preset blend, 32- and
+// 16-bit targets, with clears and lines between them; with and without the eight-pixel
+// loops; and the same scenes on 2, 3 and 8 raster threads against one.
 
 #include <gtest/gtest.h>
 
@@ -116,16 +117,26 @@ protected:
 
         // Shapes: 0 one texel a pixel anywhere, 1 on the texel grid, 2 mirrored, 3 scaled,
         // 4 rotated, 5 a hair off one texel a pixel (the weights drift along a row),
-        // 6 twisted (its two triangles overlap, so their order shows).
-        const int shape = int(rng.Below(7));
+        // 6 twisted (its two triangles overlap, so their order shows), 7 one texel a pixel
+        // inside the texture (a sprite), 8 the same with its edges on pixel centres (where
+        // the rounding of the texel coordinates decides the texel).
+        const int shape = int(rng.Below(9));
         float w = 2 + std::floor(rng.Unit() * 58), h = 1 + std::floor(rng.Unit() * 40);
         float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f,
               y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
         if (shape == 1) x = std::floor(x) - 0.5f, y = std::floor(y) - 0.5f;
+        if (shape == 8) x = std::floor(x), y = std::floor(y);
         // The texture region in texels: anywhere, also beyond the texture's edges.
         float su = std::floor(rng.Unit() * 3 * tex.width) - tex.width;
         float sv = std::floor(rng.Unit() * 3 * tex.height) - tex.height;
         if (shape == 0 || shape == 5) su += rng.Unit(), sv += rng.Unit();
+        if (shape == 7 || shape == 8) {
+            w = 1 + std::floor(rng.Unit() * float(tex.width));
+            h = 1 + std::floor(rng.Unit() * float(tex.height));
+            su = std::floor(rng.Unit() * (float(tex.width) - w + 1));
+            sv = std::floor(rng.Unit() * (float(tex.height) - h + 1));
+            if (shape == 7) su += rng.Unit() * 0.9f, sv += rng.Unit() * 0.9f;
+        }
         float tw = w, th = h;
         if (shape == 2) tw = -w;
         if (shape == 3) tw = w * (0.25f + rng.Unit() * 2.5f), th = h * (0.25f + rng.Unit() * 2.5f);
@@ -157,12 +168,25 @@ protected:
         device->SetVertexShader(d3d8_test::kTexturedFvf);
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)),
                   D3D_OK);
+        // Now and then a cleared rectangle or the quad's outline: ordered with the quads.
+        if (rng.Below(12) == 0) {
+            const LONG cx = LONG(rng.Below(kWidth)), cy = LONG(rng.Below(kHeight));
+            const D3DRECT rect{cx, cy, cx + LONG(rng.Below(40)), cy + LONG(rng.Below(30))};
+            ASSERT_EQ(device->Clear(1, &rect, D3DCLEAR_TARGET, rng.Next(), 1.0f, 0), D3D_OK);
+        } else if (rng.Below(12) == 0) {
+            const TexturedVertex outline[5] = {quad[0], quad[1], quad[3], quad[2], quad[0]};
+            ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_LINESTRIP, 4, outline, sizeof(TexturedVertex)),
+                      D3D_OK);
+        }
     }
 
-    // The target's bytes after the same random scene; `general` forces every draw
-    // through the general pipeline (specular adding, with no specular colour, adds nothing).
+    // The target's bytes after the same random scene, drawn by `threads` raster threads;
+    // `general` forces every draw through the general pipeline (specular adding, with no
+    // specular colour, adds nothing).
     std::vector<std::uint8_t> Render(D3DFORMAT format, bool general, std::uint32_t seed,
-                                     int quads = 150) {
+                                     int quads = 150, int threads = 1) {
+        d3d8_testing::SetRasterThreads(device, threads);
+        EXPECT_EQ(d3d8_testing::RasterThreads(device), threads);
         IDirect3DSurface8* target = nullptr;
         EXPECT_EQ(
             device->CreateRenderTarget(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, TRUE, &target),
@@ -181,7 +205,19 @@ protected:
         target->UnlockRect();
         device->SetRenderTarget(backBuffer_, nullptr);
         target->Release();
+        d3d8_testing::SetRasterThreads(device, 0);
         return pixels;
+    }
+
+    // The bytes that differ, with the first of them in `first`.
+    static std::size_t Differing(const std::vector<std::uint8_t>& a,
+                                 const std::vector<std::uint8_t>& b, std::size_t& first) {
+        std::size_t differing = 0;
+        first = 0;
+        for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+            if (a[i] != b[i] && differing++ == 0) first = i;
+        }
+        return differing + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
     }
 
     TextureInfo textures_[4];
@@ -197,18 +233,36 @@ TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
                 const std::vector<std::uint8_t> fast = Render(format, false, seed);
                 const std::vector<std::uint8_t> general = Render(format, true, seed);
                 ASSERT_EQ(fast.size(), general.size());
-                std::size_t differing = 0, firstDifference = 0;
-                for (std::size_t i = 0; i < fast.size(); ++i) {
-                    if (fast[i] != general[i] && differing++ == 0) firstDifference = i;
-                }
-                EXPECT_EQ(differing, 0u) << "format " << format << " seed " << seed << " wide "
-                                         << wide << " first at byte " << firstDifference;
+                std::size_t firstDifference = 0;
+                EXPECT_EQ(Differing(fast, general, firstDifference), 0u)
+                    << "format " << format << " seed " << seed << " wide " << wide
+                    << " first at byte " << firstDifference;
                 // The scene draws something: not just the background.
                 const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
                 std::size_t changed = 0;
                 for (std::size_t i = 0; i < fast.size(); ++i)
                     changed += fast[i] != background[i];
                 EXPECT_GT(changed, fast.size() / 4) << "format " << format << " seed " << seed;
+            }
+        }
+    }
+}
+
+// Banded drawing on several threads gives the one-thread pictures, to the bit, through
+// both pipelines.
+TEST_F(SpanPathTest, RasterThreadsDrawTheOneThreadPictures) {
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_R5G6B5, D3DFMT_A4R4G4B4}) {
+        for (std::uint32_t seed : {4u, 5u}) {
+            for (bool general : {false, true}) {
+                const std::vector<std::uint8_t> reference = Render(format, general, seed);
+                for (int threads : {2, 3, 8}) {
+                    const std::vector<std::uint8_t> banded =
+                        Render(format, general, seed, 150, threads);
+                    std::size_t first = 0;
+                    EXPECT_EQ(Differing(banded, reference, first), 0u)
+                        << "format " << format << " seed " << seed << " general " << general
+                        << " threads " << threads << " first at byte " << first;
+                }
             }
         }
     }

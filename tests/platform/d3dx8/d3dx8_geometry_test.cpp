@@ -86,3 +86,33 @@ TEST(D3DXBoxes, BoxBoundProbeFollowsTheRayForwardOnly) {
 }
 
 } // namespace
+
+// Normalising: unit length kept in direction (and d scaled with the normal); zero stays
+// zero rather than NaN; the output may be the input.
+TEST(D3DXVectors, NormalizeGivesUnitLengthAndZeroForZero) {
+    D3DXVECTOR3 v(0, 0, 2);
+    EXPECT_EQ(D3DXVec3Normalize(&v, &v), &v);
+    EXPECT_EQ(v.x, 0.0f);
+    EXPECT_EQ(v.z, 1.0f);
+    D3DXVECTOR3 out;
+    const D3DXVECTOR3 slanted(3, -4, 0);
+    D3DXVec3Normalize(&out, &slanted);
+    EXPECT_FLOAT_EQ(out.x, 0.6f);
+    EXPECT_FLOAT_EQ(out.y, -0.8f);
+    const D3DXVECTOR3 zero(0, 0, 0);
+    D3DXVec3Normalize(&out, &zero);
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.y, 0.0f);
+    EXPECT_EQ(out.z, 0.0f);
+
+    D3DXPLANE plane{0, 3, 4, 10};
+    EXPECT_EQ(D3DXPlaneNormalize(&plane, &plane), &plane);
+    EXPECT_FLOAT_EQ(plane.b, 0.6f);
+    EXPECT_FLOAT_EQ(plane.c, 0.8f);
+    EXPECT_FLOAT_EQ(plane.d, 2.0f);
+    const D3DXPLANE flat{0, 0, 0, 5};
+    D3DXPLANE normalised;
+    D3DXPlaneNormalize(&normalised, &flat);
+    EXPECT_EQ(normalised.a, 0.0f);
+    EXPECT_EQ(normalised.d, 0.0f);
+}

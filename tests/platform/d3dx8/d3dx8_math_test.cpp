@@ -181,12 +181,12 @@ TEST(D3dx8Matrix, YawPitchRollAppliesRollThenPitchThenYaw) {
     }
     // A general rotation is the product of the three axis rotations.
     const float y = 0.3f, p = -1.1f, r = 2.0f;
-    const D3DXMATRIX rz(std::cos(r), std::sin(r), 0, 0, -std::sin(r), std::cos(r), 0, 0, 0, 0, 1,
-                        0, 0, 0, 0, 1);
-    const D3DXMATRIX rx(1, 0, 0, 0, 0, std::cos(p), std::sin(p), 0, 0, -std::sin(p),
-                        std::cos(p), 0, 0, 0, 0, 1);
-    const D3DXMATRIX ry(std::cos(y), 0, -std::sin(y), 0, 0, 1, 0, 0, std::sin(y), 0,
-                        std::cos(y), 0, 0, 0, 0, 1);
+    const D3DXMATRIX rz(std::cos(r), std::sin(r), 0, 0, -std::sin(r), std::cos(r), 0, 0, 0, 0, 1, 0,
+                        0, 0, 0, 1);
+    const D3DXMATRIX rx(1, 0, 0, 0, 0, std::cos(p), std::sin(p), 0, 0, -std::sin(p), std::cos(p), 0,
+                        0, 0, 0, 1);
+    const D3DXMATRIX ry(std::cos(y), 0, -std::sin(y), 0, 0, 1, 0, 0, std::sin(y), 0, std::cos(y), 0,
+                        0, 0, 0, 1);
     D3DXMATRIX expected, m;
     D3DXMatrixMultiply(&expected, &rz, &rx);
     D3DXMatrixMultiply(&expected, &expected, &ry);
@@ -194,3 +194,107 @@ TEST(D3dx8Matrix, YawPitchRollAppliesRollThenPitchThenYaw) {
 }
 
 } // namespace
+
+namespace {
+
+D3DXVECTOR3 Transformed(const D3DXVECTOR3& v, const D3DXMATRIX& m) {
+    D3DXVECTOR3 out;
+    return *D3DXVec3TransformCoord(&out, &v, &m);
+}
+
+void ExpectVectorNear(const D3DXVECTOR3& actual, float x, float y, float z) {
+    EXPECT_NEAR(actual.x, x, 1e-5f);
+    EXPECT_NEAR(actual.y, y, 1e-5f);
+    EXPECT_NEAR(actual.z, z, 1e-5f);
+}
+
+D3DXQUATERNION AxisAngle(float x, float y, float z, float angle) {
+    const float s = std::sin(angle / 2);
+    return {x * s, y * s, z * s, std::cos(angle / 2)};
+}
+
+} // namespace
+
+// RotationX turns +y toward +z, RotationY turns +z toward +x (left-handed, row vectors).
+TEST(D3dx8Matrix, AxisRotationsTurnTheLeftHandedWay) {
+    const float quarter = 3.14159265f / 2;
+    D3DXMATRIX m;
+    ExpectVectorNear(Transformed({0, 1, 0}, *D3DXMatrixRotationX(&m, quarter)), 0, 0, 1);
+    ExpectVectorNear(Transformed({0, 0, 1}, m), 0, -1, 0);
+    ExpectVectorNear(Transformed({0, 0, 1}, *D3DXMatrixRotationY(&m, quarter)), 1, 0, 0);
+    ExpectVectorNear(Transformed({1, 0, 0}, m), 0, 0, -1);
+}
+
+// The quaternion matrix turns as the axis rotation it was made from; the identity
+// quaternion gives the identity.
+TEST(D3dx8Matrix, QuaternionRotationMatchesTheAxisRotations) {
+    D3DXMATRIX q, axis;
+    const D3DXQUATERNION aboutX = AxisAngle(1, 0, 0, 0.7f);
+    ExpectMatrixNear(*D3DXMatrixRotationQuaternion(&q, &aboutX), *D3DXMatrixRotationX(&axis, 0.7f),
+                     1e-6f);
+    const D3DXQUATERNION aboutY = AxisAngle(0, 1, 0, -1.9f);
+    ExpectMatrixNear(*D3DXMatrixRotationQuaternion(&q, &aboutY), *D3DXMatrixRotationY(&axis, -1.9f),
+                     1e-6f);
+    const D3DXQUATERNION none{0, 0, 0, 1};
+    ExpectMatrixNear(*D3DXMatrixRotationQuaternion(&q, &none), Identity(), 0.0f);
+    // About z, +x turns toward +y.
+    const D3DXQUATERNION aboutZ = AxisAngle(0, 0, 1, 3.14159265f / 2);
+    ExpectVectorNear(Transformed({1, 0, 0}, *D3DXMatrixRotationQuaternion(&q, &aboutZ)), 0, 1, 0);
+}
+
+// Slerp: the ends, the middle of a turn at half the angle, the shorter way for quaternions
+// more than a half turn apart, and nearly equal quaternions without a division by zero.
+TEST(D3dx8Quaternion, SlerpFollowsTheShorterArc) {
+    const D3DXQUATERNION a = AxisAngle(0, 1, 0, 0.2f);
+    const D3DXQUATERNION b = AxisAngle(0, 1, 0, 1.4f);
+    D3DXQUATERNION out;
+    EXPECT_EQ(D3DXQuaternionSlerp(&out, &a, &b, 0.0f), &out);
+    EXPECT_NEAR(out.y, a.y, 1e-6f);
+    EXPECT_NEAR(out.w, a.w, 1e-6f);
+    D3DXQuaternionSlerp(&out, &a, &b, 1.0f);
+    EXPECT_NEAR(out.y, b.y, 1e-6f);
+    EXPECT_NEAR(out.w, b.w, 1e-6f);
+    D3DXQuaternionSlerp(&out, &a, &b, 0.25f);
+    const D3DXQUATERNION quarter = AxisAngle(0, 1, 0, 0.5f);
+    EXPECT_NEAR(out.y, quarter.y, 1e-6f);
+    EXPECT_NEAR(out.w, quarter.w, 1e-6f);
+
+    // -b is b's rotation: the result is the same turn, not the long way round.
+    const D3DXQUATERNION negated{-b.x, -b.y, -b.z, -b.w};
+    D3DXQuaternionSlerp(&out, &a, &negated, 0.25f);
+    EXPECT_NEAR(std::fabs(out.y), quarter.y, 1e-6f);
+    EXPECT_NEAR(std::fabs(out.w), quarter.w, 1e-6f);
+    EXPECT_GT(out.y * quarter.y + out.w * quarter.w, 0.0f);
+
+    const D3DXQUATERNION close = AxisAngle(0, 1, 0, 0.2f + 1e-5f);
+    D3DXQuaternionSlerp(&out, &a, &close, 0.5f);
+    EXPECT_TRUE(std::isfinite(out.y) && std::isfinite(out.w));
+    EXPECT_NEAR(out.w, a.w, 1e-5f);
+    // Aliasing: the output may be an input.
+    D3DXQUATERNION same = a;
+    D3DXQuaternionSlerp(&same, &same, &b, 1.0f);
+    EXPECT_NEAR(same.y, b.y, 1e-6f);
+}
+
+// The left-handed projections by hand: the near plane goes to depth 0, the far plane to 1.
+TEST(D3dx8Matrix, ProjectionsMapNearAndFarToDepthZeroAndOne) {
+    D3DXMATRIX m;
+    D3DXMatrixOrthoLH(&m, 640, 480, 1, 11);
+    ExpectMatrixNear(m, D3DXMATRIX(2.0f / 640, 0, 0, 0, 0, 2.0f / 480, 0, 0, 0, 0, 0.1f, 0, 0, 0,
+                                   -0.1f, 1),
+                     1e-7f);
+    ExpectVectorNear(Transformed({320, -240, 1}, m), 1, -1, 0);
+    ExpectVectorNear(Transformed({0, 0, 11}, m), 0, 0, 1);
+
+    // 90 degrees at 4:3: cot(45) = 1, so _11 = 0.75.
+    D3DXMatrixPerspectiveFovLH(&m, 3.14159265f / 2, 4.0f / 3.0f, 1, 1000);
+    EXPECT_NEAR(m._11, 0.75f, 1e-6f);
+    EXPECT_NEAR(m._22, 1.0f, 1e-6f);
+    EXPECT_NEAR(m._33, 1000.0f / 999.0f, 1e-6f);
+    EXPECT_NEAR(m._43, -1000.0f / 999.0f, 1e-6f);
+    EXPECT_EQ(m._34, 1.0f);
+    EXPECT_EQ(m._44, 0.0f);
+    ExpectVectorNear(Transformed({0, 0, 1}, m), 0, 0, 0);
+    ExpectVectorNear(Transformed({0, 0, 1000}, m), 0, 0, 1);
+    ExpectVectorNear(Transformed({-4, 3, 3}, m), -1, 1, Transformed({0, 0, 3}, m).z);
+}

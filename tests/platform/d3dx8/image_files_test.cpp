@@ -348,6 +348,12 @@ TEST_F(ImageFilesTest, RectanglesAndFiltersPlaceThePicture) {
                                                      0xFFFFFFFF, 0xFF000000, 0xFFFFFF00, 0, //
                                                      0,          0,          0,          0};
     EXPECT_EQ(Raw(wide), expectedWide);
+    // The dither flag beside the kind keeps the copy unscaled.
+    IDirect3DSurface8* dithered = Surface(4, 3, D3DFMT_A8R8G8B8);
+    ASSERT_EQ(D3DXLoadSurfaceFromFileA(dithered, nullptr, nullptr, path.c_str(), nullptr,
+                                       D3DX_FILTER_NONE | D3DX_FILTER_DITHER, 0, nullptr),
+              D3D_OK);
+    EXPECT_EQ(Raw(dithered), expectedWide);
     // A point filter scales: 3 x 2 into 6 x 4 repeats every pixel in a 2 x 2 block.
     IDirect3DSurface8* doubled = Surface(6, 4, D3DFMT_A8R8G8B8);
     ASSERT_EQ(D3DXLoadSurfaceFromFileA(doubled, nullptr, nullptr, path.c_str(), nullptr,

@@ -106,8 +106,8 @@ TEST_F(AddressTest, ComponentsAreCheckedByKeyTypeAndSize) {
          DPNERR_INVALIDPARAM},
         {DPNA_KEY_HOSTNAME, longHost.c_str(), 2 * 257, DPNA_DATATYPE_STRING, DPNERR_INVALIDPARAM},
         {DPNA_KEY_HOSTNAME, host, 0, DPNA_DATATYPE_STRING, DPNERR_INVALIDPARAM},
-        {DPNA_KEY_PROVIDER, &CLSID_DP8SP_TCPIP, sizeof(GUID), DPNA_DATATYPE_GUID, DPN_OK},
-        {u"device", &CLSID_DP8SP_TCPIP, sizeof(GUID), DPNA_DATATYPE_GUID, DPNERR_INVALIDPARAM},
+        {u"provider", &CLSID_DP8SP_TCPIP, sizeof(GUID), 3, DPNERR_INVALIDPARAM}, // URL only
+        {u"device", &port, sizeof port, DPNA_DATATYPE_DWORD, DPNERR_INVALIDPARAM},
         {nullptr, &port, sizeof port, DPNA_DATATYPE_DWORD, DPNERR_INVALIDPARAM},
         {DPNA_KEY_PORT, nullptr, sizeof port, DPNA_DATATYPE_DWORD, DPNERR_INVALIDPARAM},
     };
@@ -117,7 +117,7 @@ TEST_F(AddressTest, ComponentsAreCheckedByKeyTypeAndSize) {
     }
     // Only the accepted values landed.
     EXPECT_EQ(dplay8_testing::GetAddressURL(address_),
-              std::string(kProviderUrl) + ";hostname=localhost;port=2302");
+              "x-directplay:/hostname=localhost;port=2302");
 }
 
 TEST_F(AddressTest, DuplicatesAreIndependentCopies) {

@@ -210,8 +210,7 @@ TEST_F(Session, ConnectEndsWhenNobodyOrNobodyUsefulAnswers) {
             socket.Send({'H', 'T', 'T', 'P', '/', '1', '.', '0', ' ', '2', '0', '0'});
             socket.WaitClosed();
         });
-        EXPECT_EQ(joiner.Join(kApplication, nullptr, broken.Port()), DPNERR_NOCONNECTION)
-            << hangUp;
+        EXPECT_EQ(joiner.Join(kApplication, nullptr, broken.Port()), DPNERR_NOCONNECTION) << hangUp;
         answer.join();
     }
     // The failures left no membership behind.
@@ -236,7 +235,8 @@ TEST_F(Session, PeersThatBreakTheHelloAreDroppedUnseen) {
          {'G', 'E', 'T', ' ', '/', ' ', 'H', 'T', 'T', 'P', '/', '1', '.', '0', '\r', '\n'},
          false},
         {"a header announcing 65535 bytes", {1, 1, 0xFF, 0xFF}, false},
-        {"a hello with another magic", [&] {
+        {"a hello with another magic",
+         [&] {
              std::vector<std::uint8_t> bad = hello;
              bad[4] = 'X';
              return bad;
@@ -289,7 +289,8 @@ TEST_F(Session, AMemberThatSendsAnythingIsDropped) {
     ASSERT_TRUE(wire::StartCrypto());
     wire::ProofMessage proof;
     proof.name = u"raw";
-    proof.tag = wire::MakeProof(wire::PasswordKey(u"pw"), kApplication, challenge.nonce, proof.name);
+    proof.tag =
+        wire::MakeProof(wire::PasswordKey(u"pw"), kApplication, challenge.nonce, proof.name);
     ASSERT_TRUE(raw.Send(wire::Encode(proof)));
     EXPECT_EQ(ReceiveMessage(raw), wire::Encode(wire::WelcomeMessage{2}));
 
@@ -317,8 +318,7 @@ TEST_F(Session, ThePasswordNeverTravels) {
     });
     TestPeer joiner;
     ASSERT_EQ(joiner.SetName(u"name"), DPN_OK);
-    EXPECT_EQ(joiner.Join(kApplication, password.c_str(), fakeHost.Port()),
-              DPNERR_INVALIDPASSWORD);
+    EXPECT_EQ(joiner.Join(kApplication, password.c_str(), fakeHost.Port()), DPNERR_INVALIDPASSWORD);
     host.join();
     // Hello (24 bytes) and a proof with a 4-unit name (4 + 36 + 8).
     ASSERT_EQ(received.size(), 24u + 48u);
@@ -373,8 +373,8 @@ TEST_F(Session, CallsOutOfTurnOrWithBadArgumentsFail) {
     EXPECT_EQ(joiner->Initialize(nullptr, MessageLog::Handler, 0), DPNERR_ALREADYINITIALIZED);
     auto connect = [&](const DPN_APPLICATION_DESC& desc, IDirectPlay8Address* host,
                        IDirectPlay8Address* local, DWORD flags) {
-        return joiner->Connect(&desc, host, local, nullptr, nullptr, nullptr, 0, nullptr,
-                               nullptr, nullptr, flags);
+        return joiner->Connect(&desc, host, local, nullptr, nullptr, nullptr, 0, nullptr, nullptr,
+                               nullptr, flags);
     };
     DPN_APPLICATION_DESC shortDescription = description;
     shortDescription.dwSize = sizeof description - 4;
@@ -392,22 +392,27 @@ TEST_F(Session, CallsOutOfTurnOrWithBadArgumentsFail) {
         HRESULT expected;
     };
     const Case cases[] = {
-        {"short description", connect(shortDescription, hostAddress.get(), device.get(),
-                                       DPNCONNECT_SYNC), DPNERR_INVALIDPARAM},
+        {"short description",
+         connect(shortDescription, hostAddress.get(), device.get(), DPNCONNECT_SYNC),
+         DPNERR_INVALIDPARAM},
         {"asynchronous", connect(description, hostAddress.get(), device.get(), 0),
          DPNERR_UNSUPPORTED},
-        {"unknown flag", connect(description, hostAddress.get(), device.get(),
-                                 DPNCONNECT_SYNC | 0x10), DPNERR_INVALIDPARAM},
-        {"password flag without one", connect(noPassword, hostAddress.get(), device.get(),
-                                               DPNCONNECT_SYNC), DPNERR_INVALIDPARAM},
-        {"password of 256 units", connect(longPassword, hostAddress.get(), device.get(),
-                                          DPNCONNECT_SYNC), DPNERR_INVALIDPARAM},
+        {"unknown flag",
+         connect(description, hostAddress.get(), device.get(), DPNCONNECT_SYNC | 0x10),
+         DPNERR_INVALIDPARAM},
+        {"password flag without one",
+         connect(noPassword, hostAddress.get(), device.get(), DPNCONNECT_SYNC),
+         DPNERR_INVALIDPARAM},
+        {"password of 256 units",
+         connect(longPassword, hostAddress.get(), device.get(), DPNCONNECT_SYNC),
+         DPNERR_INVALIDPARAM},
         {"host without port", connect(description, noPort.get(), device.get(), DPNCONNECT_SYNC),
          DPNERR_ADDRESSING},
         {"host without name", connect(description, noName.get(), device.get(), DPNCONNECT_SYNC),
          DPNERR_ADDRESSING},
-        {"device with a port", connect(description, hostAddress.get(), localPort.get(),
-                                       DPNCONNECT_SYNC), DPNERR_UNSUPPORTED},
+        {"device with a port",
+         connect(description, hostAddress.get(), localPort.get(), DPNCONNECT_SYNC),
+         DPNERR_UNSUPPORTED},
         {"null host", connect(description, nullptr, device.get(), DPNCONNECT_SYNC),
          DPNERR_INVALIDPARAM},
         {"name of 256 units",
@@ -418,8 +423,8 @@ TEST_F(Session, CallsOutOfTurnOrWithBadArgumentsFail) {
          DPNERR_INVALIDPARAM},
         {"asynchronous peer info", joiner->SetPeerInfo(&info, nullptr, nullptr, 0),
          DPNERR_UNSUPPORTED},
-        {"host with no device", joiner->Host(&description, devices, 0, nullptr, nullptr, nullptr,
-                                             0), DPNERR_INVALIDPARAM},
+        {"host with no device",
+         joiner->Host(&description, devices, 0, nullptr, nullptr, nullptr, 0), DPNERR_INVALIDPARAM},
         {"host with session name of 256 units",
          [&] {
              DPN_APPLICATION_DESC longName = description;
