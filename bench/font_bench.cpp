@@ -14,13 +14,12 @@
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "draw2d/font.h"
 #include "draw2d/font_buffer.h"
 #include "draw2d/font_sprite.h"
 #include "draw2d/sprite.h"
-#include "frame/app_settings.h"
 #include "frame/game_hooks.h"
-#include "frame/math_table.h"
 #include "frame/sjis.h"
 #include "graphics/device.h"
 #include "graphics/effect_blend.h"
@@ -38,32 +37,13 @@ constexpr const char* kGameCharacters = "1234567890×NOWLOADING. ";
 // The device headless at the game's screen size with the modules text needs.
 class Engine {
 public:
-    Engine() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        InitializeMathTable();
-        SetWindowMode(1);
-        SetScreenSize(640, 480);
-        ready_ = InitializeDirectXGraphics() == 1;
-        InitializeTexture();
-        InitializeSurface();
-        InitializeEffect();
-        InitializeSprite();
-        InitializeFont();
-        InitializeFontSprite();
-    }
-    ~Engine() {
-        DestroyFontSprite();
-        DestroyFont();
-        DestroySprite();
-        DestroyEffect();
-        DestroySurface();
-        DestroyTexture();
-        DestroyDirectXGraphics();
-    }
+    Engine() { ready_ = bench_support::StartDevice(kModules) == 1; }
+    ~Engine() { bench_support::StopDevice(kModules); }
     bool Ready() const { return ready_; }
 
 private:
+    static constexpr unsigned kModules = bench_support::kModules2D | bench_support::kModulesText;
+
     bool ready_ = false;
 };
 

@@ -14,24 +14,19 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include <unistd.h>
-
+#include "bench_support.h"
 #include "formats/qix.h"
-#include "frame/app_settings.h"
+#include "frame/game_hooks.h"
 #include "frame/log.h"
-#include "frame/math_table.h"
-#include "graphics/device.h"
 #include "graphics/graphic_loader.h"
 #include "graphics/surface.h"
 #include "graphics/texture.h"
-#include "win32/win32_testing.h"
 
 namespace {
 
@@ -70,39 +65,16 @@ std::vector<Picture> ArchiveKeys(const fs::path& archive) {
 // game's screen size.
 class Loading {
 public:
-    Loading() {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
-        setenv("SDL_AUDIODRIVER", "dummy", 0);
-        char pattern[] = "/tmp/velkan-load-XXXXXX";
-        if (mkdtemp(pattern) == nullptr) return;
-        folder_ = pattern;
+    Loading() : folder_("load", VELKAN_PROGRAM_FOLDER, {"image"}) {
+        if (!folder_.Ready()) return;
         const fs::path images = fs::path(VELKAN_PROGRAM_FOLDER) / "image";
         std::error_code error;
-        fs::create_directory_symlink(images, folder_ / "image", error);
-        fs::create_directory(folder_ / "png", error);
+        fs::create_directory(folder_.Path() / "png", error);
         pictures_ = ArchiveKeys(images / "image_p.qix");
         archiveBytes_ = fs::file_size(images / "image_p.qix", error);
-
-        win32_testing::SetModuleFileName((folder_ / "Velkan.exe").string());
-        SetCurrentDirectoryToExe();
-        SetLogFile("debug.log");
-        StartLogFile();
-        InitializeMathTable();
-        SetWindowMode(1);
-        SetScreenSize(640, 480);
-        ready_ = !pictures_.empty() && InitializeDirectXGraphics() == 1;
-        InitializeTexture();
-        InitializeSurface();
-        ready_ = ready_ && WritePngCopies();
+        ready_ = !pictures_.empty() && bench_support::StartDevice(0) == 1 && WritePngCopies();
     }
-    ~Loading() {
-        DestroySurface();
-        DestroyTexture();
-        DestroyDirectXGraphics();
-        DiscardLogFile();
-        std::error_code error;
-        if (!folder_.empty()) fs::remove_all(folder_, error);
-    }
+    ~Loading() { bench_support::StopDevice(0); }
 
     bool Ready() const { return ready_; }
     const std::vector<Picture>& Pictures() const { return pictures_; }
@@ -120,7 +92,7 @@ private:
             bool written =
                 loader->LoadFromArchive(kArchive, picture.key.c_str(), nullptr) == nullptr;
             loader->GetBuffer(&bits, &pitch);
-            picture.pngPath = (folder_ / "png" / (picture.key + ".png")).string();
+            picture.pngPath = (folder_.Path() / "png" / (picture.key + ".png")).string();
             picture.pngName = "png\\" + picture.key + ".png";
             png_image image{};
             image.version = PNG_IMAGE_VERSION;
@@ -142,7 +114,7 @@ private:
         return true;
     }
 
-    fs::path folder_;
+    bench_support::ProgramFolder folder_;
     std::vector<Picture> pictures_;
     std::uintmax_t archiveBytes_ = 0;
     std::uintmax_t pngBytes_ = 0;

@@ -44,10 +44,9 @@ void DrawImage(int image, const RECT* dst, float z, const RECT* src, int angle, 
                int blend) {
     const bool known = image >= 0 && image < kImageCount;
     if (drawRecorder != nullptr) {
-        drawRecorder->draws.push_back(DrawCall{image,
-                                               known ? kImageKeys[static_cast<std::size_t>(image)]
-                                                     : "",
-                                               *dst, z, *src, angle, colour, blend});
+        drawRecorder->draws.push_back(
+            DrawCall{image, known ? kImageKeys[static_cast<std::size_t>(image)] : "", *dst, z, *src,
+                     angle, colour, blend});
     }
     if (known && game.images[image] != nullptr) {
         game.images[image]->DrawRotate(dst, z, src, angle, colour, blend);

@@ -9,6 +9,7 @@
 #include "frame/message_loop.h"
 #include "game/hooks.h"
 #include "game/key_config.h"
+#include "game/new_player.h"
 #include "game/sound_lists.h"
 #include "game/state.h"
 #include "game/states.h"
@@ -78,7 +79,8 @@ int GameInit() {
     game.keyConfig = new KeyConfig{};
     SetDefaultKeys(*game.keyConfig);
     int valuesRead = 0;
-    keyConfigValuesRead = LoadKeyConfig(*game.keyConfig, "Game.conf", &valuesRead) ? valuesRead : -1;
+    keyConfigValuesRead =
+        LoadKeyConfig(*game.keyConfig, "Game.conf", &valuesRead) ? valuesRead : -1;
 
     SetApplicationName("Korvath");
     SetScreenSize(640, 480);
@@ -103,6 +105,8 @@ int GameInit() {
 
 void GameMain(int /*argc*/, char** /*argv*/) {
     LogKeyConfigOutcome();
+    // Until the save tables are read (and wherever one is missing or damaged), a new player's.
+    SetNewPlayerProgress();
     CreateSoundLists();
     game.states[kStatePrepareResource] = new PrepareResourceState();
     game.states[kStateMainLoop] = new MainLoopState();

@@ -8,6 +8,8 @@
 
 inline constexpr int kImageCount = 127;
 
+// The keys in rows of a kind (clang-format would give each its own line).
+// clang-format off
 inline constexpr std::array<const char*, kImageCount> kImageKeys = {
     "title", "map",
     // Tile sheets and towers of the tile sets 1-4, 6, 7, 11-14, 21-24.
@@ -39,6 +41,7 @@ inline constexpr std::array<const char*, kImageCount> kImageKeys = {
     "st_all", "st_all_m",
     "ending1", "ending2", "ending3",
 };
+// clang-format on
 
 static_assert(
     [] {

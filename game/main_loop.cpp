@@ -1,11 +1,9 @@
 // One frame of the game (MainLoopState::Run): input, the current scene's update, its drawing
 // and the soft reset.
 
-#include <algorithm>
-
 #include "game/battle/battle.h"
+#include "game/battle/view.h"
 #include "game/data_tables.h"
-#include "game/projection.h"
 #include "game/random.h"
 #include "game/scenes.h"
 #include "game/sound_lists.h"
@@ -91,20 +89,6 @@ void SetFrameStates() {
     SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_MODULATE);
 }
 
-// The view follows the player's record (also outside the battle, where no scene draws with
-// it), lowered by the screen shake, which counts down to 0. The only writer of the shake
-// counter sets 20, one past the table: the counter is held to the table's 0..19.
-void PlaceCamera() {
-    const int player = std::clamp(game.playerIndex, 0, kObjectTable - 1);
-    const float x = game.objects[player].x;
-    const float y = game.objects[player].y;
-    game.shakeCounter = std::clamp(game.shakeCounter, 0, kShakeSteps - 1);
-    game.cameraX = static_cast<float>((x - y) * kIsoScale - kViewHalfWidth);
-    game.cameraY = static_cast<float>((x + y) * kIsoScale - kViewHalfHeight +
-                                      game.shakeTable[game.shakeCounter]);
-    game.shakeCounter = std::max(game.shakeCounter - 1, 0);
-}
-
 } // namespace
 
 int MainLoopState::Run() {
@@ -128,7 +112,7 @@ int MainLoopState::Run() {
     // the shake's count all wait for the next frame.
     if (BeginScene() != 0) {
         SetFrameStates();
-        PlaceCamera();
+        SetBattleCamera();
         DrawScene();
         EndScene();
     }

@@ -6,9 +6,8 @@
 namespace {
 
 // The input pair each binding of KeyConfig::keys sets.
-constexpr int kPairOfBinding[kKeyBindings] = {kInputUp, kInputDown, kInputLeft, kInputRight,
-                                              kInputZ,  kInputX,    kInputShift, kInputC,
-                                              kInputP};
+constexpr int kPairOfBinding[kKeyBindings] = {
+    kInputUp, kInputDown, kInputLeft, kInputRight, kInputZ, kInputX, kInputShift, kInputC, kInputP};
 
 // The joystick codes of the axes and the deflection they need (axis / 256 beyond 128).
 constexpr int kAxisDown = 32;

@@ -21,9 +21,8 @@ constexpr D3DCOLOR kBlack = 0xFF000000;
 } // namespace
 
 void LoadImage(int image) {
-    game.images[image] =
-        CreateTextureFromArchive(kImageArchive, kImageKeys[static_cast<std::size_t>(image)], 1,
-                                 nullptr);
+    game.images[image] = CreateTextureFromArchive(
+        kImageArchive, kImageKeys[static_cast<std::size_t>(image)], 1, nullptr);
 }
 
 void ShowLoadingPicture() {

@@ -19,7 +19,7 @@ constexpr TableShape kClearRecordsShape{kDifficulties, kStages, true};
 // The largest table: sys6 and sys2 hold 200 and 128 values.
 constexpr int kMostValues = kStages * kDifficulties;
 
-// A save table in file order: `Gather` copies the progress out, `Store` copies a table that
+// A save table: `gather` copies the progress out in file order, `store` copies a table that
 // read whole back in.
 struct SaveTable {
     const char* path;

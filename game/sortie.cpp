@@ -9,6 +9,7 @@
 #include "game/scenes.h"
 #include "game/sound_lists.h"
 #include "game/state.h"
+#include "game/test_seed.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ void StartBattle(int s) {
     game.stage = s + 1;
     game.objectCount = ObjectCountOfStage(game.stage);
     PlayMusic(TrackOfStage(game.stage));
+    SeedBattleForTest();
 }
 
 void UpdateStageStep() {

@@ -39,7 +39,8 @@ inline constexpr int kStages = 50;
 inline constexpr int kDifficulties = 4;
 inline constexpr int kLevels = 99;      // rows of the HP and MP tables
 inline constexpr int kExpEntries = 100; // rows of exp.dat
-inline constexpr int kDataTextBytes = 100; // a word of the name and description tables, with its zero
+// A word of the name and description tables, with its zero.
+inline constexpr int kDataTextBytes = 100;
 inline constexpr int kObjectTable = 2000;
 inline constexpr int kMapSize = 100; // tiles on a side, at most
 inline constexpr int kShakeSteps = 20;
@@ -50,7 +51,7 @@ struct GameState {
     KeyConfig* keyConfig;
     State* states[kStateCount]; // 0 PrepareResourceState, 1 MainLoopState, 2 FinalizeState
     int currentState;
-    int softResetRequest; // F12; served at the end of the next main-loop frame
+    int softResetRequest;        // F12; served at the end of the next main-loop frame
     BGMusic* musicList;          // 14 tracks, one loaded at a time
     WaveStoredSound* effectList; // 49 effects, all loaded at start-up
 
@@ -83,21 +84,21 @@ struct GameState {
     float cameraX; // screen position of the view's top-left in the isometric view
     float cameraY;
     int shakeCounter; // index into shakeTable, counts down to 0
-    int shakeTable[kShakeSteps] = {0, 0,  2,  -2,  4,  -4,  6,  -6,  8,  -8,
+    int shakeTable[kShakeSteps] = {0,  0,   2,  -2,  4,  -4,  6,  -6,  8,  -8,
                                    10, -10, 12, -12, 14, -14, 16, -16, 18, -18};
 
     // ---- Selection and progress (the save tables).
-    int character;  // 0-7
-    int difficulty; // 0 Easy, 1 Normal, 2 Hard, 3 Frantic
-    int stage;      // 1-50
-    int characterUnlocked[kCharacters];                   // sys1
-    int cardUnlocked[kCardsPerCharacter][kCharacters];    // [card][character], sys2
-    int equippedCard1[kCharacters];                       // sys3
+    int character;                                     // 0-7
+    int difficulty;                                    // 0 Easy, 1 Normal, 2 Hard, 3 Frantic
+    int stage;                                         // 1-50
+    int characterUnlocked[kCharacters];                // sys1
+    int cardUnlocked[kCardsPerCharacter][kCharacters]; // [card][character], sys2
+    int equippedCard1[kCharacters];                    // sys3
     int equippedCard2[kCharacters];
-    int characterExp[kCharacters];                        // sys4
+    int characterExp[kCharacters]; // sys4
     int characterLevel[kCharacters];
-    int stageOpen[kStages];                               // sys5, by stage - 1
-    int clearRecord[kStages][kDifficulties];              // [stage - 1][difficulty], sys6
+    int stageOpen[kStages];                  // sys5, by stage - 1
+    int clearRecord[kStages][kDifficulties]; // [stage - 1][difficulty], sys6
 
     // ---- Data tables (read only).
     int expTable[kExpEntries];
@@ -117,7 +118,7 @@ struct GameState {
     int playerIndex;         // the player's record, found after every depth sort
     int battleFrame;
     int framesSinceShot;
-    int shotToggle; // flipped by some cards with every shot, never reset
+    int shotToggle;         // flipped by some cards with every shot, never reset
     float difficultyFactor; // D = difficulty + 1
     float speedFactor;      // S = 0.3 x difficulty + 1.4
     float moveFactor;

@@ -19,11 +19,11 @@ class State {
 public:
     explicit State(std::int32_t stateId);
 
-    virtual int GetId();           // stay in this state
-    virtual int Stay();            // counts the frame (16 bits, wrapping)
+    virtual int GetId();            // stay in this state
+    virtual int Stay();             // counts the frame (16 bits, wrapping)
     virtual int ChangeTo(int next); // this state's own count back to 0
     virtual ~State();
-    virtual int Run() = 0; // one frame
+    virtual int Run() = 0;                          // one frame
     virtual int OnKeyDown(int virtualKey, int alt); // Esc: ChangeTo(2)
     virtual int OnMouseButton(int message, int x, int y);
     virtual int OnMouseMove(int x, int y, int keyFlags);

@@ -38,10 +38,16 @@ int main(int argc, char** argv) {
     const std::string folder = argv[1];
     const std::filesystem::path sheets =
         std::filesystem::absolute(folder).lexically_normal().parent_path() / "contact_sheets";
-    // The images take longest and use every core; the rest is written meanwhile.
+    // The images use every core; the rest is written meanwhile.
     auto images = std::async(std::launch::async, [&] {
         return Run("image archive", [&](std::string& error) {
             return velkan::image::BuildImageArchive(folder, (sheets / "images").string(), error);
+        });
+    });
+    // The music (mastered track by track on its own threads) is rendered beside the tables.
+    auto music = std::async(std::launch::async, [&] {
+        return Run("music", [&](std::string& error) {
+            return velkan::sound::BuildMusicPack(folder, error);
         });
     });
     bool ok = Run("tables and stages", [&](std::string& error) {
@@ -50,9 +56,7 @@ int main(int argc, char** argv) {
     ok = Run("sound effects",
              [&](std::string& error) { return velkan::sound::BuildEffectPack(folder, error); }) &&
          ok;
-    ok = Run("music",
-             [&](std::string& error) { return velkan::sound::BuildMusicPack(folder, error); }) &&
-         ok;
+    ok = music.get() && ok;
     ok = images.get() && ok;
     return ok ? 0 : 1;
 }

@@ -10,6 +10,7 @@
 #include "graphics/device.h"
 #include "graphics/frustum.h"
 #include "render3d/light.h"
+#include "render3d/model.h"
 
 namespace {
 
@@ -259,9 +260,11 @@ void CCamera::SetFromLight(int light) {
 }
 
 void CCamera::SetFromModel(CModel* model) {
-    // CModel has no definition yet, so no model object can exist to be handed in: null is the
-    // only value that reaches here. The copy of its eye and axes belongs beside CModel.
     if (model == nullptr) return;
+    model->GetPosition(&position_);
+    model->GetForward(&forward_);
+    model->GetUp(&up_);
+    model->GetRight(&right_);
 }
 
 CVector3* CCamera::GetForward(CVector3* out) {

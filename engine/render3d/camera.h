@@ -62,8 +62,7 @@ public:
     // the camera is turned half a turn about forward against LookAt's. A zero direction keeps
     // the axes; an index outside the light table changes nothing.
     virtual void SetFromLight(int light);
-    // Eye and axes of `model`; nothing for null (and null is all there is until CModel is
-    // defined).
+    // Eye and axes of `model` (the matrices are not updated); nothing for null.
     virtual void SetFromModel(CModel* model);
     virtual CVector3* GetForward(CVector3* out);
     virtual CVector3* GetUp(CVector3* out);

@@ -1,4 +1,4 @@
-// The scene module's steps and its vertex shader.
+// The scene module's steps, its vertex shader and its device walks.
 
 #include "render3d/scene.h"
 
@@ -74,4 +74,22 @@ void DestroyScene() {
         state.shader = kNoShader;
     }
     state.list.Destroy();
+}
+
+void SceneOnLostDevice() {
+    for (CListBase* scene = GetSceneList()->GetTop(); scene != nullptr; scene = scene->GetNext()) {
+        for (CListBase* layer = static_cast<CScene*>(scene)->GetModels()->GetTop();
+             layer != nullptr; layer = layer->GetNext()) {
+            static_cast<CSceneModel*>(layer)->ReleaseBuffers();
+        }
+    }
+}
+
+void SceneOnResetDevice() {
+    for (CListBase* scene = GetSceneList()->GetTop(); scene != nullptr; scene = scene->GetNext()) {
+        for (CListBase* layer = static_cast<CScene*>(scene)->GetModels()->GetTop();
+             layer != nullptr; layer = layer->GetNext()) {
+            static_cast<CSceneModel*>(layer)->CreateBuffers();
+        }
+    }
 }

@@ -11,7 +11,7 @@
 enum BattleObjectType : std::int32_t {
     kObjectPlayer = 0,
     kObjectEnemy = 1,
-    kObjectShot = 2, // player shots and enemy bullets
+    kObjectShot = 2,  // player shots and enemy bullets
     kObjectTower = 4, // towers and walls
     kObjectExplosion = 5,
     kObjectRuin = 6,
@@ -41,8 +41,8 @@ struct BattleObject {
     std::int32_t hurtsTowers;
     std::int32_t hurtsPlayer;
     std::int32_t diesOnHit;
-    std::int32_t stun;     // one frame after a knock-back
-    std::int32_t airborne; // 1 while in the air
+    std::int32_t stun;      // one frame after a knock-back
+    std::int32_t airborne;  // 1 while in the air
     std::int32_t reserved1; // 0 at spawn, not used otherwise
     std::int32_t reserved2;
     float x;
@@ -67,12 +67,12 @@ struct BattleObject {
     float walkPhase; // the player's walk animation counter
     float sizeA;     // growing size of some shots
     float sizeB;
-    float alpha; // enemy opacity 0-1
-    std::int32_t damage;      // to enemies (a shot) or to the player (a bullet)
-    std::int32_t towerDamage; // to towers
-    std::int32_t burstCount;  // pieces of a burst
-    std::int32_t radius;      // hit radius
-    std::int32_t life;        // in units of 4 frames
+    float alpha;                        // enemy opacity 0-1
+    std::int32_t damage;                // to enemies (a shot) or to the player (a bullet)
+    std::int32_t towerDamage;           // to towers
+    std::int32_t burstCount;            // pieces of a burst
+    std::int32_t radius;                // hit radius
+    std::int32_t life;                  // in units of 4 frames
     std::int32_t weapon[kWeaponFields]; // the player's copy of the card's WeaponRecord
 };
 static_assert(sizeof(BattleObject) == 248, "62 fields of 32 bits");

@@ -19,8 +19,8 @@ namespace {
 constexpr int kFlightCycle = 7000;
 constexpr int kFlightStart = 3500;
 enum FlightStep { kRising = 0, kHovering = 1, kDescending = 2 };
-constexpr int kHoverFrames = 900;  // leaves the hover when its timer passes this
-constexpr int kDropFrame = 300;    // the blast falls at this hover frame
+constexpr int kHoverFrames = 900; // leaves the hover when its timer passes this
+constexpr int kDropFrame = 300;   // the blast falls at this hover frame
 constexpr int kDropId = 60000;
 constexpr int kDropLife = 200;
 constexpr int kFlyOffSpread = 400; // the fly-off point lies within +-200 px on each axis
@@ -50,8 +50,8 @@ constexpr double kWhirlTop = 0.2;
 constexpr double kWhirlBase = 0.02;
 
 // Bullets: id, speed, speed per difficulty, offset, damage, radius, effect, timing.
-constexpr BulletSpec kRingBullet = {17000, 6, 0, 110, 200, 24, 6, EffectTiming::kFirst};
-constexpr BulletSpec kSprayBullet = {18000, 1.5, 0, 40, 100, 24, 6, EffectTiming::kFirst};
+constexpr BulletLaunch kRingBullet = {17000, 6, 0, 110, 200, 24, 6, EffectTiming::kFirst};
+constexpr BulletLaunch kSprayBullet = {18000, 1.5, 0, 40, 100, 24, 6, EffectTiming::kFirst};
 constexpr int kFanBullet = 22000;
 constexpr int kFanDamage = 50;
 constexpr int kFanRadius = 16;
@@ -91,8 +91,8 @@ void RingsAt(int index) {
     if (boss.timer != 200 && boss.timer != 210 && boss.timer != 220) return;
     PlayEffect(kRingBullet.effect);
     for (int k = 0; k < 28; ++k) {
-        SpawnEnemyBullet(index, kRingBullet, boss.angle + k * 3.14 / 14 + 0.11214286 + 0.785,
-                         false, 0);
+        SpawnEnemyBullet(index, kRingBullet, boss.angle + k * 3.14 / 14 + 0.11214286 + 0.785, false,
+                         0);
     }
 }
 
@@ -101,9 +101,9 @@ void Summon(int index, int id, int hpBase, double speed) {
     const BattleObject& boss = game.objects[index];
     for (int k = 0; k < 4; ++k) {
         const float q = static_cast<float>(k * 3.14 * 0.5 + boss.heading + 0.785);
-        BattleObject* enemy = SpawnSummonedEnemy(id, static_cast<float>(boss.x + 40 * std::cos(q)),
-                                                 static_cast<float>(boss.y + 40 * std::sin(q)),
-                                                 hpBase);
+        BattleObject* enemy =
+            SpawnSummonedEnemy(id, static_cast<float>(boss.x + 40 * std::cos(q)),
+                               static_cast<float>(boss.y + 40 * std::sin(q)), hpBase);
         if (enemy == nullptr) continue;
         enemy->vx = static_cast<float>(speed * std::cos(q));
         enemy->vy = static_cast<float>(speed * std::sin(q));
@@ -148,6 +148,10 @@ void Fly(BattleObject& boss) {
         if (boss.z < -700) {
             boss.subState = kHovering;
             boss.timer = 0;
+            // Settled: the hover starts at rest. The climb's speed (about 17 px a frame) would
+            // carry the boss some 3000 px higher and back into the ground before its hover
+            // ends, leaving the flight without its descent and its steps in the record.
+            boss.vz = 0;
             boss.targetX = boss.x + (GameRand() % kFlyOffSpread) - kFlyOffSpread / 2;
             boss.targetY = boss.y + (GameRand() % kFlyOffSpread) - kFlyOffSpread / 2;
         }
@@ -211,8 +215,8 @@ void RunPhase0(int index) {
             boss.timer = 0;
         }
     }
-    const bool spinning = boss.subState == 0 || boss.subState == 1 || boss.subState == 3 ||
-                          boss.subState == 4;
+    const bool spinning =
+        boss.subState == 0 || boss.subState == 1 || boss.subState == 3 || boss.subState == 4;
     if (spinning && boss.spin > -kSlowSpin && boss.spin < kSlowSpin && boss.age > 1000 &&
         FanBeat(boss)) {
         Fan(boss, false);
@@ -308,16 +312,15 @@ void RunPhase2(int index) {
         }
     }
     boss.heading += boss.headingStep;
-    const bool whirling = boss.subState == kWhirlUp || boss.subState == kWhirlHold ||
-                          boss.subState == kWhirlDown;
+    const bool whirling =
+        boss.subState == kWhirlUp || boss.subState == kWhirlHold || boss.subState == kWhirlDown;
     if (whirling && boss.age % 15 == 0) {
         PlayEffect(kSprayBullet.effect);
         for (int k = 0; k < 4; ++k) {
             SpawnEnemyBullet(index, kSprayBullet, boss.heading + k * 3.14 * 0.75, false, 0);
         }
     }
-    if (boss.age % 1000 == 500 &&
-        (boss.subState == kCircleLeft || boss.subState == kCircleRight)) {
+    if (boss.age % 1000 == 500 && (boss.subState == kCircleLeft || boss.subState == kCircleRight)) {
         Summon(index, 10000, 1200, 5);
     }
 }
@@ -341,4 +344,3 @@ void RunBoss(int index) {
     }
     FacingStep(boss);
 }
-

@@ -7,4 +7,3 @@
 
 // The boss's rule for one frame (run by the enemy pass when it is not stunned).
 void RunBoss(int index);
-

@@ -130,34 +130,6 @@ FollowUp FollowUpOf(int id) {
     }
 }
 
-// The piece of a hit, from the shot as it was when it hit (the piece may take its record).
-void SpawnPiece(const BattleObject& shot, FollowUp followUp) {
-    BattleObject* piece = SpawnObject(kObjectShot, shot.id + 1);
-    if (piece == nullptr) return;
-    piece->hurtsEnemies = 1;
-    piece->hurtsTowers = 1;
-    piece->diesOnHit = 0;
-    piece->age = 0;
-    piece->x = shot.x;
-    piece->y = shot.y;
-    piece->damage = shot.weapon[7];
-    piece->towerDamage = shot.weapon[8];
-    piece->burstCount = shot.burstCount;
-    piece->radius = shot.weapon[9];
-    // A piece is the player's: a reused enemy bullet's record must not make it hurt the
-    // player, nor its stale life end it early or late.
-    piece->hurtsPlayer = 0;
-    piece->life = shot.life;
-    if (followUp == FollowUp::kPieceAtRest) {
-        piece->vx = 0;
-        piece->vy = 0;
-    } else {
-        piece->vx = 2 * shot.vx;
-        piece->vy = 2 * shot.vy;
-    }
-    if (followUp == FollowUp::kPieceMovingTurned) piece->heading = shot.heading;
-}
-
 void FollowUpHit(const BattleObject& shot, BattleObject& enemy) {
     const FollowUp followUp = FollowUpOf(shot.id);
     switch (followUp) {
@@ -168,12 +140,13 @@ void FollowUpHit(const BattleObject& shot, BattleObject& enemy) {
         enemy.vy += shot.vy / 5;
         return;
     case FollowUp::kPieceAndPush:
-        SpawnPiece(shot, followUp);
+        SpawnHitPiece(shot, false, false);
         enemy.vx += 2 * shot.vx;
         enemy.vy += 2 * shot.vy;
         return;
     default:
-        SpawnPiece(shot, followUp);
+        SpawnHitPiece(shot, followUp == FollowUp::kPieceAtRest,
+                      followUp == FollowUp::kPieceMovingTurned);
         return;
     }
 }
@@ -190,6 +163,33 @@ bool Hits(const BattleObject& shot, const BattleObject& enemy) {
 }
 
 } // namespace
+
+void SpawnHitPiece(const BattleObject& shot, bool atRest, bool turned) {
+    BattleObject* piece = SpawnObject(kObjectShot, shot.id + 1);
+    if (piece == nullptr) return;
+    piece->hurtsEnemies = 1;
+    piece->hurtsTowers = 1;
+    piece->diesOnHit = 0;
+    piece->age = 0;
+    piece->x = shot.x;
+    piece->y = shot.y;
+    piece->damage = shot.weapon[7];
+    piece->towerDamage = shot.weapon[8];
+    piece->burstCount = shot.burstCount;
+    piece->radius = shot.weapon[9];
+    // A piece is the player's: a reused enemy bullet's record must not make it hurt the
+    // player, nor its stale life end it early or late.
+    piece->hurtsPlayer = 0;
+    piece->life = shot.life;
+    if (atRest) {
+        piece->vx = 0;
+        piece->vy = 0;
+    } else {
+        piece->vx = 2 * shot.vx;
+        piece->vy = 2 * shot.vy;
+    }
+    if (turned) piece->heading = shot.heading;
+}
 
 float ContactFactor(const BattleObject& enemy) {
     if (enemy.id == kBossId) {

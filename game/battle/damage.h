@@ -11,6 +11,12 @@ float ContactFactor(const BattleObject& enemy);
 // Whether a hit on `enemy` does no damage: the boss spinning fast in its phase-0 cycle.
 bool IsShielded(const BattleObject& enemy);
 
+// The piece a shot leaves where it hits (it may take the shot's record): id + 1 in the lowest
+// free record, hurting enemies and towers but never the player, not ending on a hit, age 0,
+// at the shot's place with its weapon's burst damage, tower damage and radius, its burst count
+// and its life; at rest or at twice the shot's velocity, and with `turned` its heading.
+void SpawnHitPiece(const BattleObject& shot, bool atRest, bool turned);
+
 // Player shots and everything else with `hurtsEnemies` against every enemy, both in index
 // order; a removed enemy or shot is out of every later pair.
 void HitEnemiesWithShots();

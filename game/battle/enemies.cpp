@@ -149,8 +149,7 @@ void ChaseWithSeparation(int index, float range, double accel, double wanderAcce
     Pursue(index, range, accel, wanderAccel, action, false);
 }
 
-void CirclingChase(int index, float range, double accel, double wanderAccel,
-                   ChaseAction action) {
+void CirclingChase(int index, float range, double accel, double wanderAccel, ChaseAction action) {
     Pursue(index, range, accel, wanderAccel, action, true);
 }
 
@@ -168,24 +167,24 @@ void WriteEnemyBulletFields(BattleObject& bullet, int id, int damageConstant, in
     bullet.life = kBulletLife;
 }
 
-BattleObject* SpawnEnemyBullet(int enemy, const BulletSpec& spec, double angle, bool spread,
+BattleObject* SpawnEnemyBullet(int enemy, const BulletLaunch& launch, double angle, bool spread,
                                int phase) {
-    BattleObject* bullet = SpawnObject(kObjectShot, spec.id);
+    BattleObject* bullet = SpawnObject(kObjectShot, launch.id);
     if (bullet == nullptr) return nullptr;
-    if (spec.effect != kNoEffect && spec.timing == EffectTiming::kOnSuccess) {
-        PlayEffect(spec.effect);
+    if (launch.effect != kNoEffect && launch.timing == EffectTiming::kOnSuccess) {
+        PlayEffect(launch.effect);
     }
     if (spread) angle += (GameRand() % 10 - 5) / 30.0f;
     const BattleObject& maker = game.objects[enemy];
     const float a = static_cast<float>(angle);
-    const double speed = spec.speed + spec.speedPerDifficulty * game.difficulty;
-    WriteEnemyBulletFields(*bullet, spec.id, spec.damage, spec.radius);
+    const double speed = launch.speed + launch.speedPerDifficulty * game.difficulty;
+    WriteEnemyBulletFields(*bullet, launch.id, launch.damage, launch.radius);
     bullet->vx = static_cast<float>(speed * std::cos(a));
     bullet->vy = static_cast<float>(speed * std::sin(a));
-    bullet->x = static_cast<float>(maker.x + spec.offset * std::cos(a));
-    bullet->y = static_cast<float>(maker.y + spec.offset * std::sin(a));
+    bullet->x = static_cast<float>(maker.x + launch.offset * std::cos(a));
+    bullet->y = static_cast<float>(maker.y + launch.offset * std::sin(a));
     bullet->heading = a;
-    if (spec.id == kHarmlessBullet) bullet->phase = phase;
+    if (launch.id == kHarmlessBullet) bullet->phase = phase;
     return bullet;
 }
 
@@ -200,8 +199,8 @@ BattleObject* SpawnSummonedEnemy(int id, float x, float y, int hpBase) {
     enemy->subState = 0;
     enemy->invulnerable = 0;
     enemy->invulnerableCount = 0;
-    enemy->hp = enemy->maxHp = static_cast<float>(
-        static_cast<int>((0.5 * game.difficulty + 1) * hpBase));
+    enemy->hp = enemy->maxHp =
+        static_cast<float>(static_cast<int>((0.5 * game.difficulty + 1) * hpBase));
     enemy->alpha = 1;
     return enemy;
 }

@@ -14,7 +14,7 @@ enum class EffectTiming { kFirst, kOnSuccess };
 // How an enemy bullet leaves its maker: the bullet id, its speed (base + perDifficulty x
 // difficulty), the spawn distance from the maker, the damage constant (times D, truncated),
 // the hit radius and the effect with its timing.
-struct BulletSpec {
+struct BulletLaunch {
     int id;
     double speed;
     double speedPerDifficulty;
@@ -63,15 +63,14 @@ void ChaseWithSeparation(int index, float range, double accel, double wanderAcce
                          ChaseAction action);
 // The same, but accelerating 60 degrees to one side of the player (+1.0466667 rad in
 // `subState` 0, -1.0466667 in 1); after the acceleration 1 frame in 300 flips the side.
-void CirclingChase(int index, float range, double accel, double wanderAccel,
-                   ChaseAction action);
+void CirclingChase(int index, float range, double accel, double wanderAccel, ChaseAction action);
 
 // A bullet of enemy `enemy` at launch angle `angle` (radians), in the lowest free record (none
 // when the table is full). With `spread`, ((rand() % 10) - 5) / 30 is drawn and added to the
 // angle once the record was found and its on-success effect played. `phase` is written for
-// 41000 only. An on-success effect of `spec` is played here; a "first" effect is the
+// 41000 only. An on-success effect of `launch` is played here; a "first" effect is the
 // caller's (a ring plays it once for all its bullets).
-BattleObject* SpawnEnemyBullet(int enemy, const BulletSpec& spec, double angle, bool spread,
+BattleObject* SpawnEnemyBullet(int enemy, const BulletLaunch& launch, double angle, bool spread,
                                int phase);
 // The bullet fields every enemy bullet gets (all but position, velocity and heading).
 void WriteEnemyBulletFields(BattleObject& bullet, int id, int damageConstant, int radius);

@@ -97,13 +97,40 @@ constexpr BulletLook kLooks[] = {
     Plain(23000, One(64, 32, 80, 48), 16, Turn::kRotatedBack),
     Plain(23001, {4, 2, 2, {{64, 48, 112, 96}, {64, 96, 112, 144}}}, 96),
     Plain(41000, {4, 2, 2, {{64, 144, 80, 160}, {80, 144, 96, 160}}}, 16, Turn::kUpright),
-    {41001, {4, 2, 2, {{64, 160, 80, 208}, {80, 160, 96, 208}}}, Size::kFixed, 32, 96, 32, 0,
-     Turn::kUpright, 255, kBlendNormal, Fade::kNone},
+    {41001,
+     {4, 2, 2, {{64, 160, 80, 208}, {80, 160, 96, 208}}},
+     Size::kFixed,
+     32,
+     96,
+     32,
+     0,
+     Turn::kUpright,
+     255,
+     kBlendNormal,
+     Fade::kNone},
     Plain(41002, kNeedle, 16),
-    {60000, {4, 2, 2, {{128, 48, 176, 64}, {176, 48, 224, 64}}}, Size::kFixed, 48, 16, 16, 0,
-     Turn::kUpright, 180, kBlendAdd, Fade::kNone},
-    {60001, {4, 2, 2, {{128, 0, 176, 48}, {176, 0, 224, 48}}}, Size::kRadius, 0, 0, 0, 0,
-     Turn::kUpright, 255, kBlendAdd, Fade::kByRadius},
+    {60000,
+     {4, 2, 2, {{128, 48, 176, 64}, {176, 48, 224, 64}}},
+     Size::kFixed,
+     48,
+     16,
+     16,
+     0,
+     Turn::kUpright,
+     180,
+     kBlendAdd,
+     Fade::kNone},
+    {60001,
+     {4, 2, 2, {{128, 0, 176, 48}, {176, 0, 224, 48}}},
+     Size::kRadius,
+     0,
+     0,
+     0,
+     0,
+     Turn::kUpright,
+     255,
+     kBlendAdd,
+     Fade::kByRadius},
 };
 
 const BulletLook* FindLook(int id) {
@@ -120,8 +147,8 @@ int Truncate(double value) {
 }
 
 const RECT& Cell(const Frames& frames, int age) {
-    int frame = frames.band == 0 ? (age < frames.modulus ? 0 : 1)
-                                 : (age % frames.modulus) / frames.band;
+    int frame =
+        frames.band == 0 ? (age < frames.modulus ? 0 : 1) : (age % frames.modulus) / frames.band;
     frame = std::clamp(frame, 0, frames.count - 1);
     return frames.cells[frame];
 }

@@ -252,8 +252,8 @@ void RunRule(int index) {
 
 } // namespace
 
-BattleObject* SpawnBulletPhase(int parent, int id, int damageConstant, int radius,
-                               int hurtsPlayer, int hurtsEnemies, int hurtsTowers) {
+BattleObject* SpawnBulletPhase(int parent, int id, int damageConstant, int radius, int hurtsPlayer,
+                               int hurtsEnemies, int hurtsTowers) {
     BattleObject& from = game.objects[parent];
     const float x = from.x;
     const float y = from.y;

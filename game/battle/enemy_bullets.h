@@ -20,8 +20,8 @@ void UpdateEnemyBullet(int index);
 // parent's own): at rest at the parent's position, with damage trunc(D x damageConstant),
 // `radius`, the three hurt flags given, and the heading of the parent's facing. Null when no
 // record is free (the parent is gone all the same).
-BattleObject* SpawnBulletPhase(int parent, int id, int damageConstant, int radius,
-                               int hurtsPlayer, int hurtsEnemies, int hurtsTowers);
+BattleObject* SpawnBulletPhase(int parent, int id, int damageConstant, int radius, int hurtsPlayer,
+                               int hurtsEnemies, int hurtsTowers);
 
 // Draws bullet `index` when it is within 600 x 500 px of the player; ids outside the enemy
 // range draw nothing here.

@@ -106,10 +106,9 @@ void DrawEnemy(int index) {
     const double sx = enemy.x * kIsoScale - enemy.y * kIsoScale;
     const double sy = enemy.x * kIsoScale + enemy.y * kIsoScale - 16;
     const int halfWidth = Truncate(enemy.alpha * w);
-    const RECT dst = {Truncate(sx - halfWidth - game.cameraX),
-                      Truncate(sy - h - game.cameraY + enemy.z),
-                      Truncate(sx + halfWidth - game.cameraX),
-                      Truncate(sy + h - game.cameraY + enemy.z)};
+    const RECT dst = {
+        Truncate(sx - halfWidth - game.cameraX), Truncate(sy - h - game.cameraY + enemy.z),
+        Truncate(sx + halfWidth - game.cameraX), Truncate(sy + h - game.cameraY + enemy.z)};
     DrawImage(image, &dst, 0, &src, DegreeToAngle(0), kWhite, kBlendNormal);
     if (enemy.flash == 1) DrawImage(image, &dst, 0, &src, DegreeToAngle(0), kWhite, kBlendAdd);
 }

@@ -15,9 +15,9 @@
 
 namespace {
 
-constexpr float kSight = 320;      // most kinds see the player this far
-constexpr float kLongSight = 500;  // 14000 and the nest
-constexpr float kModeSight = 600;  // 31000
+constexpr float kSight = 320;     // most kinds see the player this far
+constexpr float kLongSight = 500; // 14000 and the nest
+constexpr float kModeSight = 600; // 31000
 constexpr double kCircleOffset = 1.0466667;
 
 enum class Aim { kFacing, kPlayer };
@@ -26,7 +26,7 @@ enum class Aim { kFacing, kPlayer };
 // player, plus the spread drawn per bullet), and for rings and fans the bullets k = first to
 // last at the angle + k x stepNumerator / stepDivisor, each searching its own record.
 struct FiringRow {
-    BulletSpec bullet;
+    BulletLaunch bullet;
     Aim aim;
     bool spread = false;
     int first = 0;
@@ -60,12 +60,10 @@ constexpr FiringRow k11000Shot = {{21000, 3, 0, 16, 250, 16, 29, kOnSuccess}, Ai
 constexpr FiringRow k12000Shot = {{22000, 3, 0, 16, 50, 32, 39, kOnSuccess}, Aim::kFacing, true};
 constexpr FiringRow k13000Shot = {{23000, 3, 0, 16, 300, 32, 2, kOnSuccess}, Aim::kFacing};
 constexpr FiringRow k14000Mine = {{23000, 3, 0, 48, 1000, 32, kNoEffect, kFirst}, Aim::kFacing};
-constexpr FiringRow k14000Stream = {
-    {22000, 3, 0, 16, 50, 32, 39, kOnSuccess}, Aim::kFacing, true};
+constexpr FiringRow k14000Stream = {{22000, 3, 0, 16, 50, 32, 39, kOnSuccess}, Aim::kFacing, true};
 constexpr FiringRow k14000Fan = {
     {17000, 5, 0, 16, 100, 32, kNoEffect, kFirst}, Aim::kPlayer, false, -3, 3, 0.25, 1};
-constexpr FiringRow k30000Stream = {
-    {22000, 3, 0, 16, 25, 16, 39, kOnSuccess}, Aim::kFacing, true};
+constexpr FiringRow k30000Stream = {{22000, 3, 0, 16, 25, 16, 39, kOnSuccess}, Aim::kFacing, true};
 constexpr FiringRow k31000Aimed = {
     {41000, 3, 0, 16, 300, 32, 6, kFirst}, Aim::kPlayer, false, 0, 0, 0, 1, 0};
 constexpr FiringRow k31000Homing = {
@@ -79,8 +77,7 @@ void Fire(int index, const FiringRow& row) {
         PlayEffect(row.bullet.effect);
     }
     const BattleObject& enemy = game.objects[index];
-    const double base =
-        row.aim == Aim::kFacing ? LaunchAngle(enemy.facing) : AngleToPlayer(enemy);
+    const double base = row.aim == Aim::kFacing ? LaunchAngle(enemy.facing) : AngleToPlayer(enemy);
     for (int k = row.first; k <= row.last; ++k) {
         SpawnEnemyBullet(index, row.bullet, base + k * row.stepNumerator / row.stepDivisor,
                          row.spread, row.phase);
@@ -147,8 +144,7 @@ void RunHopper(int index, const FiringRow& shot) {
 constexpr int kRestEnd = 251;
 constexpr int kRestingShotChance = 200;
 
-template <const FiringRow& kShot>
-void RestAndFire(int index) {
+template <const FiringRow& kShot> void RestAndFire(int index) {
     BattleObject& shooter = game.objects[index];
     if (!OneIn(kRestingShotChance)) return;
     shooter.subState = 1;
@@ -355,8 +351,7 @@ void RunEnemyRule(int index) {
         CirclingChase(index, kSight, 0.5, 0.2, [](int i) { FireOneIn(i, 200, k10500Shot); });
         break;
     case 11000:
-        ChaseWithSeparation(index, kSight, 0.4, 0.4,
-                            [](int i) { FireOneIn(i, 200, k11000Shot); });
+        ChaseWithSeparation(index, kSight, 0.4, 0.4, [](int i) { FireOneIn(i, 200, k11000Shot); });
         break;
     case 12000:
         RunTurret(index, [](int i) {

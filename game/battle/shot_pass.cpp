@@ -4,7 +4,7 @@
 
 #include "game/battle/battle.h"
 #include "game/battle/enemy_bullets.h"
-#include "game/battle/player_shots.h"
+#include "game/battle/shots/shot_dispatch.h"
 #include "game/battle/spawn.h"
 #include "game/state.h"
 
@@ -16,7 +16,7 @@ void MoveShots() {
         if (IsEnemyBulletId(shot.id)) {
             UpdateEnemyBullet(i);
         } else {
-            MovePlayerShot(i);
+            DispatchShot(i);
         }
     }
 }

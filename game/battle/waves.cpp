@@ -84,6 +84,11 @@ void RunWaves() {
     ReadStageEnemies(SpawnWaveEnemy, nullptr);
 }
 
+int ClearExperience() {
+    const ClearReward& reward = kClearRewards[std::clamp(game.difficulty, 0, 3)];
+    return reward.base + (game.stage - 1) * reward.perStage;
+}
+
 void RunStageClear() {
     // Settled: the clear also waits for the last wave re-read, so a stage whose wave digits
     // leave a gap is not cleared before its later waves have come.
@@ -91,8 +96,7 @@ void RunStageClear() {
         game.gameOver == 0) {
         game.stageCleared = 1;
         game.clearTimer = 0;
-        const ClearReward& reward = kClearRewards[std::clamp(game.difficulty, 0, 3)];
-        game.characterExp[game.character] += reward.base + (game.stage - 1) * reward.perStage;
+        game.characterExp[game.character] += ClearExperience();
     }
     if (game.stageCleared != 1) return;
     const int before = game.clearTimer;

@@ -11,6 +11,9 @@ int CountEnemies();
 // file (values whose last digit is the wave), its enemies fading in.
 void RunWaves();
 
+// The experience a clear of the current stage gives: base + (stage - 1) x step by difficulty.
+int ClearExperience();
+
 // With no enemy left after the last wave re-read (`wave` 10), neither cleared nor lost yet:
 // the clear and its experience. While cleared, the clear timer; at its 601st frame the saves
 // and the switch to the main menu, or after stage 50 to the ending.

@@ -75,8 +75,7 @@ ClipVertex Lerp(const ClipVertex& a, const ClipVertex& b, float t) {
 
 // The cut of edge (inside, outside) with a plane, from the inside end, so that both
 // polygons sharing the edge cut it at the same point.
-ClipVertex Cut(const ClipVertex& inside, float dInside, const ClipVertex& outside,
-               float dOutside) {
+ClipVertex Cut(const ClipVertex& inside, float dInside, const ClipVertex& outside, float dOutside) {
     return Lerp(inside, outside, dInside / (dInside - dOutside));
 }
 
@@ -119,8 +118,7 @@ ScreenVertex ClipAssembler::Project(const ClipVertex& v) const {
     return s;
 }
 
-void ClipAssembler::Prepare(const ClipSetup& setup, const ClipVertex* vertices,
-                            std::size_t count) {
+void ClipAssembler::Prepare(const ClipSetup& setup, const ClipVertex* vertices, std::size_t count) {
     setup_ = setup;
     vertices_ = vertices;
     codes_.resize(count);
@@ -273,8 +271,7 @@ void ClipAssembler::Assemble(D3DPRIMITIVETYPE type, const UINT* order, std::size
     }
 }
 
-template void ClipAssembler::Assemble(D3DPRIMITIVETYPE, const UINT*, std::size_t,
-                                      ScreenListSink&);
+template void ClipAssembler::Assemble(D3DPRIMITIVETYPE, const UINT*, std::size_t, ScreenListSink&);
 template void ClipAssembler::Assemble(D3DPRIMITIVETYPE, const UINT*, std::size_t, RasterSink&);
 
 } // namespace d3d8_internal

@@ -107,10 +107,8 @@ bool AlphaPasses(DWORD func, DWORD alpha, DWORD ref) {
 // Whether the draw is the usual 2D one that the one-pass span path handles.
 void ChooseFastPath(PipelineState& ps) {
     ps.fast2D = false;
-    if (ps.stageCount != 1 || ps.depth != nullptr || ps.usesSpecular || ps.fog ||
-        ps.colorWriteMask != 0xF) {
-        return;
-    }
+    if (ps.stageCount != 1 || ps.usesSpecular || ps.fog || ps.colorWriteMask != 0xF) return;
+    if (ps.depth != nullptr && DepthLayoutOf(ps.depth->Format()).bytes == 0) return;
     if (ps.blend && (ps.blendOp != D3DBLENDOP_ADD ||
                      !((ps.srcBlend == D3DBLEND_ONE && ps.destBlend == D3DBLEND_ZERO) ||
                        (ps.srcBlend == D3DBLEND_SRCALPHA && ps.destBlend == D3DBLEND_INVSRCALPHA) ||
@@ -197,7 +195,8 @@ PipelineState Device::BuildPipelineState(DWORD fvf) {
     ps.fogDensity = std::bit_cast<float>(rs[D3DRS_FOGDENSITY]);
     ps.fogColour = rs[D3DRS_FOGCOLOR];
     // Vertex fog reads the interpolated specular alpha.
-    ps.usesSpecular = ps.usesSpecular || ps.specularAdd || (ps.fog && ps.fogTableMode == D3DFOG_NONE);
+    ps.usesSpecular =
+        ps.usesSpecular || ps.specularAdd || (ps.fog && ps.fogTableMode == D3DFOG_NONE);
     ps.cullMode = rs[D3DRS_CULLMODE];
     ps.fillMode = rs[D3DRS_FILLMODE];
     ps.lastPixel = rs[D3DRS_LASTPIXEL] != 0;

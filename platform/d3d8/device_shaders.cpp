@@ -1,27 +1,12 @@
 // The device's vertex and pixel shaders: creation checks, handles, constants.
 #include <cstring>
-#include <new>
-#include <string>
+#include <vector>
 
 #include "d3d8/d3d8_testing.h"
-#include "d3d8/shader_code.h"
 #include "device.h"
 #include "fvf_layout.h"
 
 namespace d3d8_internal {
-namespace {
-
-// Bytes of a token stream that ends with `end` within `limit` tokens (the end included), for
-// the recorder; 0 when there is none.
-std::size_t StreamBytes(const DWORD* tokens, DWORD end, std::size_t limit) {
-    if (tokens == nullptr) return 0;
-    for (std::size_t i = 0; i < limit; ++i) {
-        if (tokens[i] == end) return (i + 1) * sizeof(DWORD);
-    }
-    return 0;
-}
-
-} // namespace
 
 HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* function, DWORD* handle,
                                    DWORD usage) {
@@ -49,15 +34,16 @@ HRESULT Device::CreateVertexShader(const DWORD* declaration, const DWORD* functi
         return D3D_OK;
     }();
     if (Recording()) {
-        d3d8_testing::RecordedCall call{
-            "CreateVertexShader",
-            {Given(declaration), Given(function), Given(handle), usage},
-            result,
-            {},
-            {}};
-        const std::size_t bytes = StreamBytes(function, kEndToken, kMaxShaderTokens);
-        const auto* p = reinterpret_cast<const std::uint8_t*>(function);
-        if (bytes != 0) call.data.assign(p, p + bytes);
+        d3d8_testing::RecordedCall call{"CreateVertexShader",
+                                        {Given(declaration), Given(function), Given(handle), usage},
+                                        result,
+                                        {},
+                                        {}};
+        if (result == D3D_OK) { // the program as the device keeps it
+            const std::vector<DWORD>& tokens = vertexShaders_[*handle]->program.tokens;
+            const auto* p = reinterpret_cast<const std::uint8_t*>(tokens.data());
+            call.data.assign(p, p + tokens.size() * sizeof(DWORD));
+        }
         RecordCall(std::move(call));
     }
     return result;

@@ -38,8 +38,7 @@ bool Valid(const D3DLIGHT8& l) {
         const D3DVECTOR& d = l.Direction;
         if (!(d.x * d.x + d.y * d.y + d.z * d.z > 0.0f)) return false;
     }
-    if (l.Type == D3DLIGHT_SPOT &&
-        !(l.Theta >= 0.0f && l.Theta <= l.Phi && l.Phi <= 3.14159265f)) {
+    if (l.Type == D3DLIGHT_SPOT && !(l.Theta >= 0.0f && l.Theta <= l.Phi && l.Phi <= 3.14159265f)) {
         return false;
     }
     return true;

@@ -23,8 +23,8 @@ std::uint32_t Pack(const std::array<float, 4>& rgba) {
 
 // A vertex shader's outputs as a clip-space vertex; `fog`: oFog.x becomes the vertex fog
 // factor in the specular alpha.
-void FromShader(const VertexShaderOutput& o, bool fog, DWORD userPlanes,
-                const float (*planes)[4], ClipVertex& v) {
+void FromShader(const VertexShaderOutput& o, bool fog, DWORD userPlanes, const float (*planes)[4],
+                ClipVertex& v) {
     v.x = o.position[0];
     v.y = o.position[1];
     v.z = o.position[2];
@@ -122,7 +122,12 @@ HRESULT Device::DrawTransformed(D3DPRIMITIVETYPE type, UINT vertexCount,
     if (vertexBase == nullptr) return D3DERR_INVALIDCALL;
     if (vertexCount == 0) return D3D_OK;
     VertexStreams streams{};
+    // Indexed vertices numbered beyond the caps' largest index are refused, which also
+    // bounds the draw's scratch.
     UINT limit = vertexLimit;
+    if (indices != nullptr) {
+        limit = UINT(std::min<std::uint64_t>(limit, Profile().caps.MaxVertexIndex + 1ull));
+    }
     if (shader != nullptr) {
         const std::uint64_t bytes = std::uint64_t(vertexLimit) * stride;
         streams[0] = {vertexBase, UINT(std::min<std::uint64_t>(bytes, UINT_MAX)), stride};
@@ -138,21 +143,21 @@ HRESULT Device::DrawTransformed(D3DPRIMITIVETYPE type, UINT vertexCount,
         if (shaderMachine_ == nullptr) shaderMachine_ = std::make_unique<VertexShaderMachine>();
         shaderOutputs_.resize(unique);
         const bool ran =
-            set.listed
-                ? shaderMachine_->RunIndexed(shader->program, shader->declaration, streams,
-                                             vertexConstants_, uniqueVertices_.data(), set.count,
-                                             shaderOutputs_.data())
-                : shaderMachine_->Run(shader->program, shader->declaration, streams,
-                                      vertexConstants_, set.first, set.count,
-                                      shaderOutputs_.data());
+            set.listed ? shaderMachine_->RunIndexed(shader->program, shader->declaration, streams,
+                                                    vertexConstants_, uniqueVertices_.data(),
+                                                    set.count, shaderOutputs_.data())
+                       : shaderMachine_->Run(shader->program, shader->declaration, streams,
+                                             vertexConstants_, set.first, set.count,
+                                             shaderOutputs_.data());
         if (!ran) return D3DERR_INVALIDCALL;
-        const bool vertexFog = renderStates_[D3DRS_FOGENABLE] != 0 &&
-                               renderStates_[D3DRS_FOGTABLEMODE] == D3DFOG_NONE;
+        const bool vertexFog =
+            renderStates_[D3DRS_FOGENABLE] != 0 && renderStates_[D3DRS_FOGTABLEMODE] == D3DFOG_NONE;
         const DWORD userPlanes =
             renderStates_[D3DRS_CLIPPLANEENABLE] & ((1u << kMaxUserClipPlanes) - 1);
         float planes[kMaxUserClipPlanes][4];
         for (int k = 0; k < kMaxUserClipPlanes; ++k)
-            std::memcpy(planes[k], transforms_.clipPlanes[std::size_t(k)].data(), sizeof(planes[k]));
+            std::memcpy(planes[k], transforms_.clipPlanes[std::size_t(k)].data(),
+                        sizeof(planes[k]));
         for (std::size_t i = 0; i < unique; ++i)
             FromShader(shaderOutputs_[i], vertexFog, userPlanes, planes, clipVertices_[i]);
     } else {

@@ -21,7 +21,8 @@ void Identity(D3DMATRIX& m) {
 void Multiply(const float a[4][4], const float b[4][4], float out[4][4]) {
     for (int r = 0; r < 4; ++r) {
         for (int c = 0; c < 4; ++c) {
-            out[r][c] = a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + a[r][3] * b[3][c];
+            out[r][c] =
+                a[r][0] * b[0][c] + a[r][1] * b[1][c] + a[r][2] * b[2][c] + a[r][3] * b[3][c];
         }
     }
 }
@@ -147,8 +148,8 @@ void PrepareFixedFunction(const TransformStates& states, const DWORD* rs,
             light.diffuse = {l.Diffuse.r, l.Diffuse.g, l.Diffuse.b};
             light.specular = {l.Specular.r, l.Specular.g, l.Specular.b};
             light.ambient = {l.Ambient.r, l.Ambient.g, l.Ambient.b};
-            light.position = TransformPoint({l.Position.x, l.Position.y, l.Position.z},
-                                            states.view.m);
+            light.position =
+                TransformPoint({l.Position.x, l.Position.y, l.Position.z}, states.view.m);
             light.direction = Normalized(
                 TransformDirection({l.Direction.x, l.Direction.y, l.Direction.z}, states.view.m));
             light.range = l.Range;
@@ -232,8 +233,8 @@ void Light(const FixedFunctionSetup& s, const Vec3& position, const Vec3& normal
         for (int c = 0; c < 3; ++c)
             diffuse[std::size_t(c)] += strength * nDotL * light.diffuse[std::size_t(c)];
         if (s.specular) {
-            const Vec3 halfway = Normalized(
-                {toEye[0] + toLight[0], toEye[1] + toLight[1], toEye[2] + toLight[2]});
+            const Vec3 halfway =
+                Normalized({toEye[0] + toLight[0], toEye[1] + toLight[1], toEye[2] + toLight[2]});
             const float nDotH = Dot(normal, halfway);
             if (nDotH > 0.0f) {
                 const float power = std::pow(nDotH, s.material.Power);
@@ -245,9 +246,9 @@ void Light(const FixedFunctionSetup& s, const Vec3& position, const Vec3& normal
     diffuseOut = Pack(me[0] + ma[0] * ambient[0] + md[0] * diffuse[0],
                       me[1] + ma[1] * ambient[1] + md[1] * diffuse[1],
                       me[2] + ma[2] * ambient[2] + md[2] * diffuse[2], md[3]);
-    specularOut = s.specular ? Pack(ms[0] * specular[0], ms[1] * specular[1], ms[2] * specular[2],
-                                    ms[3])
-                             : Pack(0.0f, 0.0f, 0.0f, ms[3]);
+    specularOut = s.specular
+                      ? Pack(ms[0] * specular[0], ms[1] * specular[1], ms[2] * specular[2], ms[3])
+                      : Pack(0.0f, 0.0f, 0.0f, ms[3]);
 }
 
 } // namespace
@@ -307,8 +308,8 @@ void TransformFixedFunction(const FixedFunctionSetup& s, const FvfLayout& layout
             const float(*w)[4] = s.world;
             float world[4];
             for (int c = 0; c < 4; ++c) {
-                world[c] = position[0] * w[0][c] + position[1] * w[1][c] + position[2] * w[2][c] +
-                           w[3][c];
+                world[c] =
+                    position[0] * w[0][c] + position[1] * w[1][c] + position[2] * w[2][c] + w[3][c];
             }
             for (int k = 0; k < kMaxUserClipPlanes; ++k) {
                 const float* plane = s.planes[k];

@@ -476,8 +476,7 @@ void ShadeChunk(const PipelineState& state, const PrimitiveSetup& s, Chunk& c) {
         const double maxValue = double((std::uint64_t(1) << layout.bits) - 1);
         bool any = false;
         for (int i = 0; i < c.n; ++i) {
-            const double z = std::clamp(s.z.At(c.x + i, c.y), 0.0, 1.0);
-            c.depth[i] = std::uint64_t(z * maxValue + 0.5);
+            c.depth[i] = DepthValue(s.z.At(c.x + i, c.y), maxValue);
             if (state.depthTest) {
                 std::uint64_t stored;
                 const std::uint8_t* p = depthRow + std::size_t(c.x + i) * layout.bytes;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include "win32/sdl_window.h"
+#include "win32/test_drive.h"
 
 namespace d3d8_internal {
 namespace {
@@ -150,6 +151,14 @@ public:
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);
         SDL_RenderCopy(renderer_, texture_, &from, &to);
+        // A test drive reads back the picture the window is about to show.
+        win32_internal::OnTestDriveFrame([&](win32_internal::PresentedPicture& picture) {
+            picture.width = outputWidth;
+            picture.height = outputHeight;
+            picture.pixels.resize(std::size_t(outputWidth) * std::size_t(outputHeight));
+            return SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB888,
+                                        picture.pixels.data(), outputWidth * 4) == 0;
+        });
         SDL_RenderPresent(renderer_);
         return D3D_OK;
     }

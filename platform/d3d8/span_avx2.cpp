@@ -4,6 +4,10 @@
 
 #include "span_avx2.h"
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
 #include "pixel_math.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
@@ -42,8 +46,7 @@ using u32 = std::uint32_t;
 
 // x / 255 rounded per 16-bit lane, as Div255x8.
 AVX2_FUNCTION inline __m256i Div255x16(__m256i x) {
-    x = _mm256_add_epi16(x, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_srli_epi16(x, 8)), 8);
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
 }
 
 template <int Kind, bool Modulate, bool Padding>
@@ -228,6 +231,184 @@ AVX2_FUNCTION void SamplePointAvx2(const u32* texels, int width, std::int64_t u,
     }
 }
 
+AVX2_FUNCTION void LerpColumnsAvx2(const u32* columns, int count, std::int64_t u, std::int64_t du,
+                                   int n, u32* out) {
+    int i = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i one = _mm256_set1_epi32(1);
+    const __m256i fraction32 = _mm256_set1_epi32(0xFFFF);
+    const __m256i round32 = _mm256_set1_epi32(128);
+    // The low 32 bits of four 64-bit lanes of a and of b, in order.
+    auto low32 = [](__m256i a, __m256i b) AVX2_LAMBDA {
+        const __m256i pick = _mm256_setr_epi32(0, 2, 4, 6, 0, 2, 4, 6);
+        return _mm256_inserti128_si256(
+            _mm256_castsi128_si256(_mm256_castsi256_si128(_mm256_permutevar8x32_epi32(a, pick))),
+            _mm256_castsi256_si128(_mm256_permutevar8x32_epi32(b, pick)), 1);
+    };
+    // Eight pixels that read no more than eight neighbouring columns (magnification: a few
+    // columns serve many pixels) take them from a register, picked per lane; the load
+    // reads only the `count` columns. (u >> 16) holds the column from its bit 16 and the
+    // weight's fraction below it; the columns are fewer than 2^16, so its low 32 bits
+    // hold both.
+    if (n >= 8) {
+        const __m256i step4 = _mm256_set1_epi64x(4 * du);
+        for (; i + 8 <= n; i += 8) {
+            const std::int64_t ua = u + du * i, ub = ua + du * 7;
+            const std::int64_t kFirst = std::min(ua, ub) >> 32, kLast = std::max(ua, ub) >> 32;
+            if (kLast - kFirst > 6) break;
+            const __m256i a = _mm256_setr_epi64x(ua, ua + du, ua + 2 * du, ua + 3 * du);
+            const __m256i f =
+                low32(_mm256_srli_epi64(a, 16), _mm256_srli_epi64(_mm256_add_epi64(a, step4), 16));
+            const __m256i k =
+                _mm256_sub_epi32(_mm256_srli_epi32(f, 16), _mm256_set1_epi32(int(kFirst)));
+            const __m256i cols = _mm256_maskload_epi32(
+                reinterpret_cast<const int*>(columns + kFirst),
+                _mm256_cmpgt_epi32(_mm256_set1_epi32(count - int(kFirst)), lanes));
+            const __m256i left = _mm256_permutevar8x32_epi32(cols, k);
+            const __m256i right = _mm256_permutevar8x32_epi32(cols, _mm256_add_epi32(k, one));
+            // The weight of each pixel in both 16-bit halves of its lane, then in the four
+            // channel lanes that unpacking its pixel gives.
+            const __m256i w32 =
+                _mm256_srli_epi32(_mm256_add_epi32(_mm256_and_si256(f, fraction32), round32), 8);
+            const __m256i w2 = _mm256_or_si256(w32, _mm256_slli_epi32(w32, 16));
+            const __m256i wLo = _mm256_unpacklo_epi32(w2, w2), wHi = _mm256_unpackhi_epi32(w2, w2);
+            __m256i lo = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(left, zero), _mm256_sub_epi16(full, wLo)),
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(right, zero), wLo));
+            __m256i hi = _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(left, zero), _mm256_sub_epi16(full, wHi)),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(right, zero), wHi));
+            lo = _mm256_srli_epi16(_mm256_add_epi16(lo, half), 8);
+            hi = _mm256_srli_epi16(_mm256_add_epi16(hi, half), 8);
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), _mm256_packus_epi16(lo, hi));
+        }
+    }
+    if (i + 4 <= n) {
+        __m256i uq =
+            _mm256_setr_epi64x(u + du * i, u + du * (i + 1), u + du * (i + 2), u + du * (i + 3));
+        const __m256i uStep = _mm256_set1_epi64x(4 * du);
+        const __m256i fraction = _mm256_set1_epi64x(0xFFFF);
+        const __m256i round64 = _mm256_set1_epi64x(128);
+        auto pair = [&](std::int64_t k) {
+            long long two;
+            std::memcpy(&two, columns + ((u + du * k) >> 32), 8);
+            return two;
+        };
+        for (; i + 4 <= n; i += 4) {
+            const __m256i x = _mm256_setr_epi64x(pair(i), pair(i + 1), pair(i + 2), pair(i + 3));
+            const __m256i w64 = _mm256_srli_epi64(
+                _mm256_add_epi64(_mm256_and_si256(_mm256_srli_epi64(uq, 16), fraction), round64),
+                8);
+            const __m256i w = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w64, 0), 0);
+            const __m256i iw = _mm256_sub_epi16(full, w);
+            __m256i lo =
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(x, zero), _mm256_unpacklo_epi64(iw, w));
+            __m256i hi =
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(x, zero), _mm256_unpackhi_epi64(iw, w));
+            lo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_si256(lo, 8)), half), 8);
+            hi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_si256(hi, 8)), half), 8);
+            const __m256i pixels = _mm256_unpacklo_epi64(lo, hi); // 0, 1 | 2, 3
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+            uq = _mm256_add_epi64(uq, uStep);
+        }
+    }
+    for (; i < n; ++i) {
+        const std::int64_t f = (u + du * i) >> 16;
+        const u32* c = columns + (f >> 16);
+        out[i] = Lerp(c[0], c[1], WeightOf(f));
+    }
+}
+
+AVX2_FUNCTION void SampleLinearAvx2(const u32* texels, int width, std::int64_t u, std::int64_t du,
+                                    std::int64_t v, std::int64_t dv, int n, u32* out) {
+    // Rounded to 16.16 and moved back half a texel in one: the column is u >> 32 and the
+    // weight comes from (u >> 16) & 0xFFFF.
+    const std::int64_t back = 0x8000 - (std::int64_t(0x8000) << 16);
+    u += back;
+    v += back;
+    int i = 0;
+    if (n >= 4) {
+        __m256i uq = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
+        __m256i vq = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
+        const __m256i uStep = _mm256_set1_epi64x(4 * du), vStep = _mm256_set1_epi64x(4 * dv);
+        const __m256i fraction = _mm256_set1_epi64x(0xFFFF);
+        const __m256i round64 = _mm256_set1_epi64x(128);
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i half = _mm256_set1_epi16(128);
+        const __m256i full = _mm256_set1_epi16(256);
+        // 16-bit weights of four pixels (one a 64-bit lane) spread over their lanes: pixels
+        // 0 and 2 in `lo`, 1 and 3 in `hi`, as the unpacking of their texel pairs has them.
+        auto weights = [&](__m256i coordinate) AVX2_LAMBDA {
+            const __m256i w64 = _mm256_srli_epi64(
+                _mm256_add_epi64(_mm256_and_si256(_mm256_srli_epi64(coordinate, 16), fraction),
+                                 round64),
+                8);
+            return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w64, 0), 0);
+        };
+        // Each pixel's texel pair in its row and in the row below (loads: quicker than
+        // gathers on many processors).
+        auto pair = [&](std::int64_t k) {
+            const u32* p = texels + std::size_t((v + dv * k) >> 32) * std::size_t(width) +
+                           std::size_t((u + du * k) >> 32);
+            long long top, bottom;
+            std::memcpy(&top, p, 8);
+            std::memcpy(&bottom, p + width, 8);
+            return std::pair(top, bottom);
+        };
+        for (; i + 4 <= n; i += 4) {
+            const auto [t0, b0] = pair(i);
+            const auto [t1, b1] = pair(i + 1);
+            const auto [t2, b2] = pair(i + 2);
+            const auto [t3, b3] = pair(i + 3);
+            const __m256i top = _mm256_setr_epi64x(t0, t1, t2, t3);
+            const __m256i bottom = _mm256_setr_epi64x(b0, b1, b2, b3);
+            const __m256i wv = weights(vq), wu = weights(uq);
+            const __m256i wvLo = _mm256_unpacklo_epi64(wv, wv),
+                          wvHi = _mm256_unpackhi_epi64(wv, wv);
+            const __m256i columnsLo = _mm256_srli_epi16(
+                _mm256_add_epi16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero),
+                                                        _mm256_sub_epi16(full, wvLo)),
+                                     _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wvLo)),
+                    half),
+                8);
+            const __m256i columnsHi = _mm256_srli_epi16(
+                _mm256_add_epi16(
+                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero),
+                                                        _mm256_sub_epi16(full, wvHi)),
+                                     _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wvHi)),
+                    half),
+                8);
+            // Left column by 256 - wu, right by wu, then the two summed.
+            const __m256i iwu = _mm256_sub_epi16(full, wu);
+            __m256i lo = _mm256_mullo_epi16(columnsLo, _mm256_unpacklo_epi64(iwu, wu));
+            __m256i hi = _mm256_mullo_epi16(columnsHi, _mm256_unpackhi_epi64(iwu, wu));
+            lo = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_si256(lo, 8)), half), 8);
+            hi = _mm256_srli_epi16(
+                _mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_si256(hi, 8)), half), 8);
+            const __m256i pixels = _mm256_unpacklo_epi64(lo, hi); // 0, 1 | 2, 3
+            const __m256i packed =
+                _mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+            uq = _mm256_add_epi64(uq, uStep);
+            vq = _mm256_add_epi64(vq, vStep);
+        }
+    }
+    for (; i < n; ++i) {
+        const std::int64_t fu = (u + du * i) >> 16, fv = (v + dv * i) >> 16;
+        const u32* p0 = texels + std::size_t(fv >> 16) * width + std::size_t(fu >> 16);
+        out[i] = BilinearPair(p0, p0 + width, WeightOf(fu), WeightOf(fv));
+    }
+}
+
 CombineFunction CombineAvx2(const Combiner& cb, bool padding) {
     return padding ? CombineKind<true>(cb) : CombineKind<false>(cb);
 }
@@ -239,6 +420,9 @@ void SamplePointAvx2(const std::uint32_t*, int, std::int64_t, std::int64_t, std:
 
 void FilterColumnsAvx2(const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
                        std::uint32_t*) {}
+void SampleLinearAvx2(const std::uint32_t*, int, std::int64_t, std::int64_t, std::int64_t,
+                      std::int64_t, int, std::uint32_t*) {}
+void LerpColumnsAvx2(const std::uint32_t*, int, std::int64_t, std::int64_t, int, std::uint32_t*) {}
 CombineFunction CombineAvx2(const Combiner&, bool) {
     return nullptr;
 }

@@ -1,6 +1,7 @@
 // The one-pass path of 2D drawing: one affine texture, taken as it is or modulated by a
-// constant colour, the alpha test, and a preset blend without depth (ChooseFastPath picks
-// the draws). A span goes through in pieces of kChunk pixels: sample, then combine.
+// constant colour, the alpha test, a preset blend, and the depth test and write
+// (span_depth.cpp; ChooseFastPath picks the draws). A span goes through in pieces of
+// kChunk pixels: sample, then combine.
 //
 // The texel coordinates match the general pipeline's exactly. A span that stays inside
 // the texture (and steps less than 4096 texels a pixel) steps from its first pixel to its
@@ -43,6 +44,7 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
     plan.bytes = BytesPerPixel(target.Format());
     const UINT rows = std::min<UINT>(target.Height(), UINT(std::max(rowEnd, 0)));
     plan.combiner.targetEnd = target.Bits() + std::size_t(target.Pitch()) * rows;
+    PrepareDepth(state, s, plan.depth);
 }
 
 namespace {
@@ -113,8 +115,6 @@ void RunSpan(const PipelineState& state, const PrimitiveSetup& s, const SpanStar
     const StageState& st = state.stages[0];
     const auto& uv = s.tex[st.texCoordSet];
     std::uint8_t* row = plan.bits + std::size_t(y) * plan.pitch;
-    // The row below is likely next: start fetching its target pixels.
-    Prefetch(row, plan.pitch + std::size_t(x0) * plan.bytes, std::size_t(x1 - x0) * plan.bytes);
     std::uint32_t texels[kChunk + kRowSlack];
     for (int x = x0; x < x1; x += kChunk) {
         const int n = std::min(kChunk, x1 - x);
@@ -126,8 +126,18 @@ void RunSpan(const PipelineState& state, const PrimitiveSetup& s, const SpanStar
             step.u = ToFixed32(uv[0].At(x, y) * st.width);
             step.v = ToFixed32(uv[1].At(x, y) * st.height);
         }
-        const std::uint32_t* sampled = SampleRow(st, plan.linear, step, n, texels);
-        plan.combine(plan.combiner, sampled, n, row + std::size_t(x) * plan.bytes);
+        // A continuous span is inside the texture all along, so each chunk of it is too.
+        const std::uint32_t* sampled = texels;
+        if (start.continuous && step.dv != 0) {
+            SampleInside(st, plan.linear, step, n, texels);
+        } else {
+            sampled = SampleRow(st, plan.linear, step, n, texels);
+        }
+        if (plan.depth.on) {
+            CombineWithDepth(plan, &s.z, y, x, sampled, n, row + std::size_t(x) * plan.bytes);
+        } else {
+            plan.combine(plan.combiner, sampled, n, row + std::size_t(x) * plan.bytes);
+        }
     }
 }
 
@@ -148,9 +158,15 @@ void FastSpanPair(const PipelineState& state, const PrimitiveSetup& left,
     // One span when the left one's stepping reaches the right one's start exactly, with
     // the same steps and the same per-pixel work, and both stay inside the texture: every
     // pixel then gets its own values. Both halves stay inside exactly when the whole span
-    // does, as they step alike, so one test serves.
-    if (!pa.steep && !pb.steep && pa.du == pb.du && pa.dv == pb.dv && pa.linear == pb.linear &&
-        pa.combiner.factor == pb.combiner.factor &&
+    // does, as they step alike, so one test serves. With a depth buffer the right pixels
+    // must also get their own depth from the left plane.
+    const bool sameDepth =
+        !pa.depth.on ||
+        (pa.depth.constant && pb.depth.constant && pa.depth.value == pb.depth.value) ||
+        (!pa.depth.constant && !pb.depth.constant && left.z.at0 == right.z.at0 &&
+         left.z.dx == right.z.dx && left.z.dy == right.z.dy);
+    if (sameDepth && !pa.steep && !pb.steep && pa.du == pb.du && pa.dv == pb.dv &&
+        pa.linear == pb.linear && pa.combiner.factor == pb.combiner.factor &&
         a.first.u + a.first.du * (xm - x0) == b.first.u &&
         a.first.v + a.first.dv * (xm - x0) == b.first.v && Inside(st, pa, a.first, x1 - x0)) {
         a.continuous = true;
@@ -211,6 +227,11 @@ bool PlanQuadBlit(const PipelineState& state, const PreparedTriangle& a, const P
     const SpanPlan& pb = b.setup.plan;
     if (!pa.fast || !pb.fast || pa.linear || pb.linear || pa.dv != 0 || pb.dv != 0 ||
         pa.combine != pb.combine || pa.combiner.factor != pb.combiner.factor) {
+        return false;
+    }
+    // With a depth buffer, only quads of one depth all over.
+    if (pa.depth.on &&
+        !(pa.depth.constant && pb.depth.constant && pa.depth.value == pb.depth.value)) {
         return false;
     }
     const std::int64_t near = std::int64_t(1) << 24; // steps within 2^-8 texel of one
@@ -306,7 +327,11 @@ void DrawQuadBlit(const PipelineState& state, const QuadBlit& q) {
         plan.bits + std::size_t(q.top) * plan.pitch + std::size_t(q.left) * plan.bytes;
     for (int y = q.top; y < q.bottom; ++y) {
         Prefetch(row, plan.pitch, std::size_t(n) * plan.bytes);
-        plan.combine(plan.combiner, texels, n, row);
+        if (plan.depth.on) {
+            CombineWithDepth(plan, nullptr, y, q.left, texels, n, row);
+        } else {
+            plan.combine(plan.combiner, texels, n, row);
+        }
         texels += st.width;
         row += plan.pitch;
     }

@@ -40,9 +40,13 @@ Reach ReachOf(const StageState& st, bool linear, const RowStep& step, int n) {
 template <bool Linear, bool Checked>
 void AffineLoop(const StageState& st, std::int64_t u, std::int64_t du, std::int64_t v,
                 std::int64_t dv, int n, u32* out) {
-    if constexpr (!Linear && !Checked) {
+    if constexpr (!Checked) {
         if (HasAvx2()) {
-            SamplePointAvx2(st.texels, st.width, u, du, v, dv, n, out);
+            if constexpr (Linear) {
+                SampleLinearAvx2(st.texels, st.width, u, du, v, dv, n, out);
+            } else {
+                SamplePointAvx2(st.texels, st.width, u, du, v, dv, n, out);
+            }
             return;
         }
     }
@@ -211,6 +215,10 @@ const u32* LinearFixedRow(const StageState& st, const RowStep& step, int n, cons
     // rounding to 16.16: the column is u >> 32 and the weight from (u >> 16) & 0xFFFF.
     std::int64_t u = step.u + 0x8000 - (std::int64_t(0x8000) << 16) - (cFirst << 32);
     const std::int64_t du = step.du;
+    if (HasAvx2()) {
+        LerpColumnsAvx2(columns, int(count), u, du, n, out);
+        return out;
+    }
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -275,6 +283,14 @@ void SampleAffine(const StageState& st, bool linear, const RowStep& step, int n,
         AffineLoop<false, false>(st, step.u, step.du, step.v, step.dv, n, out);
     } else {
         AffineLoop<false, true>(st, step.u, step.du, step.v, step.dv, n, out);
+    }
+}
+
+void SampleInside(const StageState& st, bool linear, const RowStep& step, int n, u32* out) {
+    if (linear) {
+        AffineLoop<true, false>(st, step.u, step.du, step.v, step.dv, n, out);
+    } else {
+        AffineLoop<false, false>(st, step.u, step.du, step.v, step.dv, n, out);
     }
 }
 

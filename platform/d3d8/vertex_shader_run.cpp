@@ -180,6 +180,17 @@ void VertexShaderMachine::Fetch(const VertexDeclaration& declaration, const Vert
             }
             continue;
         }
+        if (e.type == D3DVSDT_FLOAT2) { // texture coordinates
+            for (int l = 0; l < kLanes; ++l) {
+                float v[2];
+                std::memcpy(v, base + std::size_t(vertices[l]) * stream.stride, sizeof(v));
+                block[0][l] = v[0];
+                block[1][l] = v[1];
+                block[2][l] = 0.0f;
+                block[3][l] = 1.0f;
+            }
+            continue;
+        }
         for (int l = 0; l < kLanes; ++l) {
             float v[4];
             ReadElement(e.type, base + std::size_t(vertices[l]) * stream.stride, v);

@@ -29,8 +29,8 @@ struct D3DXMATRIX : D3DMATRIX {
     constexpr D3DXMATRIX(float m11, float m12, float m13, float m14, float m21, float m22,
                          float m23, float m24, float m31, float m32, float m33, float m34,
                          float m41, float m42, float m43, float m44)
-        : D3DMATRIX{{{m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43,
-                      m44}}} {}
+        : D3DMATRIX{
+              {{m11, m12, m13, m14, m21, m22, m23, m24, m31, m32, m33, m34, m41, m42, m43, m44}}} {}
 };
 
 // A rotation as a unit quaternion: (x, y, z) = axis * sin(angle / 2), w = cos(angle / 2).
@@ -229,3 +229,175 @@ HRESULT D3DXAssembleShader(LPCVOID source, UINT sourceLength, DWORD flags, LPD3D
 // The same on a whole file; D3DERR_NOTFOUND when it cannot be read.
 HRESULT D3DXAssembleShaderFromFileA(LPCSTR file, DWORD flags, LPD3DXBUFFER* constants,
                                     LPD3DXBUFFER* code, LPD3DXBUFFER* errors);
+
+// ---------------------------------------------------------------------------------------
+// Meshes
+//
+// A mesh is a triangle list: its vertices (in a flexible vertex format with an XYZ or
+// XYZB1-XYZB5 position) and indices live in the device's vertex and index buffers, made
+// with the device the mesh was made for, in the pools its options name; one attribute id
+// a face lives in memory. Front faces are wound clockwise. Only the X-file loader below
+// makes meshes; the engine then clones, sorts, reads and draws them.
+
+inline constexpr HRESULT D3DXERR_INVALIDMESH = MakeD3DError(2901);       // 0x88760B55
+inline constexpr HRESULT D3DXERR_TOOMANYINFLUENCES = MakeD3DError(2904); // 0x88760B58
+
+// Mesh options: 16-bit indices (at most 65535 vertices) unless D3DXMESH_32BIT; each buffer
+// in D3DPOOL_DEFAULT unless its SYSTEMMEM or MANAGED bit is set (not both). Other bits are
+// refused.
+inline constexpr DWORD D3DXMESH_32BIT = 0x001;
+inline constexpr DWORD D3DXMESH_VB_SYSTEMMEM = 0x010;
+inline constexpr DWORD D3DXMESH_VB_MANAGED = 0x020;
+inline constexpr DWORD D3DXMESH_IB_SYSTEMMEM = 0x100;
+inline constexpr DWORD D3DXMESH_IB_MANAGED = 0x200;
+inline constexpr DWORD D3DXMESH_SYSTEMMEM = 0x110;
+inline constexpr DWORD D3DXMESH_MANAGED = 0x220;
+
+// Optimize: faces sorted by attribute id (stable), with an attribute table. The only
+// optimisation there is; vertices keep their order.
+inline constexpr DWORD D3DXMESHOPT_ATTRSORT = 0x02000000;
+
+// The faces FaceStart .. FaceStart + FaceCount - 1 of one attribute id, using the vertices
+// VertexStart .. VertexStart + VertexCount - 1.
+struct D3DXATTRIBUTERANGE {
+    DWORD AttribId;
+    DWORD FaceStart;
+    DWORD FaceCount;
+    DWORD VertexStart;
+    DWORD VertexCount;
+};
+
+// A material of an X file. The name points into the buffer that holds the record (null
+// when the material has no texture); the name is the file's as it stands.
+struct D3DXMATERIAL {
+    D3DMATERIAL8 MatD3D;
+    LPSTR pTextureFilename;
+};
+
+// One draw of an indexed blended mesh: its faces and vertices (as in D3DXATTRIBUTERANGE)
+// and the bone of each palette entry (BoneId[j], 0xFFFFFFFF for an unused entry; as many
+// entries as the palette has). AttribId is the material of all its faces. BoneId points
+// into the buffer that holds the record.
+struct D3DXBONECOMBINATION {
+    DWORD AttribId;
+    DWORD FaceStart;
+    DWORD FaceCount;
+    DWORD VertexStart;
+    DWORD VertexCount;
+    DWORD* BoneId;
+};
+
+class ID3DXMesh;
+
+class ID3DXBaseMesh : public ID3D8Unknown {
+public:
+    virtual DWORD GetNumFaces() = 0;
+    virtual DWORD GetNumVertices() = 0;
+    virtual DWORD GetFVF() = 0;
+    virtual DWORD GetOptions() = 0;
+    // The device's buffers, with a reference added.
+    virtual HRESULT GetVertexBuffer(IDirect3DVertexBuffer8** buffer) = 0;
+    virtual HRESULT GetIndexBuffer(IDirect3DIndexBuffer8** buffer) = 0;
+    // The whole buffer, through the device buffer's Lock (flags as there).
+    virtual HRESULT LockVertexBuffer(DWORD flags, BYTE** data) = 0;
+    virtual HRESULT UnlockVertexBuffer() = 0;
+    virtual HRESULT LockIndexBuffer(DWORD flags, BYTE** data) = 0;
+    virtual HRESULT UnlockIndexBuffer() = 0;
+    // The attribute table that Optimize made (none before; the converted mesh of a skin
+    // mesh has one range a bone combination). With a null table, *size receives the number
+    // of ranges; else *size is the table's capacity in ranges on entry, at most that many
+    // are copied, and *size receives the number of ranges.
+    virtual HRESULT GetAttributeTable(D3DXATTRIBUTERANGE* table, DWORD* size) = 0;
+    // A copy in another vertex format and options, on `device`, with the same faces,
+    // attribute ids and table. Parts both formats have are copied (blend weights one by one,
+    // bone index bytes when both have them, texture sets coordinate by coordinate); parts
+    // only the new format has are 0, but a new diffuse colour is 0xFFFFFFFF.
+    virtual HRESULT CloneMeshFVF(DWORD options, DWORD fvf, IDirect3DDevice8* device,
+                                 ID3DXMesh** clone) = 0;
+    // Draws the faces of one attribute id with the mesh's FVF on stream 0: by the attribute
+    // table when there is one, else by runs of the attribute buffer.
+    virtual HRESULT DrawSubset(DWORD attribId) = 0;
+
+protected:
+    ~ID3DXBaseMesh() = default;
+};
+
+class ID3DXMesh : public ID3DXBaseMesh {
+public:
+    // One attribute id a face. Writing it later leaves the attribute table as it is.
+    virtual HRESULT LockAttributeBuffer(DWORD flags, DWORD** data) = 0;
+    virtual HRESULT UnlockAttributeBuffer() = 0;
+    // A new mesh made by the D3DXMESHOPT_ flags in `flags`, with the mesh options in its
+    // low 24 bits. Optional outputs: the new faces' neighbours (adjacencyOut, 3 a face:
+    // adjacencyIn's renumbered, or found by shared indices when adjacencyIn is null), the
+    // old face of each new face (faceRemap) and the old vertex of each new vertex
+    // (vertexRemap, a buffer of DWORDs).
+    virtual HRESULT Optimize(DWORD flags, const DWORD* adjacencyIn, DWORD* adjacencyOut,
+                             DWORD* faceRemap, ID3DXBuffer** vertexRemap,
+                             ID3DXMesh** optimised) = 0;
+
+protected:
+    ~ID3DXMesh() = default;
+};
+using LPD3DXBASEMESH = ID3DXBaseMesh*;
+using LPD3DXMESH = ID3DXMesh*;
+
+// A mesh with bones: each bone has a name and a list of influences (vertex of the original
+// mesh, weight).
+class ID3DXSkinMesh : public ID3D8Unknown {
+public:
+    virtual DWORD GetNumBones() = 0;
+    virtual LPCSTR GetBoneName(DWORD bone) = 0; // null for no such bone
+    virtual DWORD GetNumBoneInfluences(DWORD bone) = 0;
+    // Fills GetNumBoneInfluences(bone) vertices and weights.
+    virtual HRESULT GetBoneInfluence(DWORD bone, DWORD* vertices, float* weights) = 0;
+    // The most bones that act on one vertex, and on the three vertices of one face.
+    virtual HRESULT GetMaxVertexInfluences(DWORD* influences) = 0;
+    virtual HRESULT GetMaxFaceInfluences(DWORD* influences) = 0;
+    // The mesh without skinning, with a reference added.
+    virtual HRESULT GetOriginalMesh(ID3DXMesh** mesh) = 0;
+    // A mesh for drawing with a palette of `paletteSize` bone matrices (1-256): vertex
+    // format XYZB3 | LASTBETA_UBYTE4 with the original's other parts; each vertex keeps its
+    // three heaviest influences with weights scaled to a sum of 1 (weights 0 and 1 stored,
+    // the third implied) and the palette entries of their bones in index bytes 0-2 (a vertex
+    // without influences follows bone 0 alone). Faces are grouped by material, and a group
+    // is cut into bone combinations whose faces need at most `paletteSize` bones; each
+    // combination has vertices of its own. The attribute id of a face is its combination.
+    // Optional outputs as Optimize's. D3DXERR_TOOMANYINFLUENCES when one face needs more
+    // bones than the palette holds.
+    virtual HRESULT ConvertToIndexedBlendedMesh(DWORD options, const DWORD* adjacencyIn,
+                                                DWORD paletteSize, DWORD* adjacencyOut,
+                                                DWORD* faceRemap, ID3DXBuffer** vertexRemap,
+                                                DWORD* combinationCount, ID3DXBuffer** combinations,
+                                                ID3DXMesh** mesh) = 0;
+
+protected:
+    ~ID3DXSkinMesh() = default;
+};
+using LPD3DXSKINMESH = ID3DXSkinMesh*;
+
+// Vertex normals of a mesh whose format has one: the sum of the normals of the faces at
+// each vertex, each weighted by the face's angle at that vertex, normalised. With
+// adjacency (3 a face), vertices at the same corner of neighbouring faces are one point
+// and share one normal. A vertex of no face (or only of degenerate faces) gets (0, 0, 0).
+HRESULT D3DXComputeNormals(ID3DXBaseMesh* mesh, const DWORD* adjacency);
+
+class IDirectXFileData;
+
+// A mesh from an X-file Mesh data object with its MeshNormals, MeshTextureCoords,
+// MeshVertexColors, MeshMaterialList (with Material and TextureFilename, by value or by
+// reference), XSkinMeshHeader, SkinWeights and VertexDuplicationIndices children; other
+// children are skipped. Faces of more than three corners become fans. A vertex whose faces
+// give it different normals is split (the copies come after the file's vertices and share
+// its influences). The vertex format is XYZ with NORMAL, DIFFUSE and TEX1 as the file
+// gives them (a vertex without a colour is 0xFFFFFFFF). Outputs (each optional but the
+// mesh, null when empty): face neighbours (3 DWORDs a face, 0xFFFFFFFF for none), the
+// materials (D3DXMATERIAL; Diffuse is the file's face colour, Specular and Emissive its
+// colours with alpha 1, Ambient 0) and their count, the bone names (one char* a bone, the
+// texts in the same buffer) and the bones' offset matrices (D3DXMATRIX a bone).
+// Everything in the data is checked: D3DXERR_INVALIDDATA for counts, indices, sizes or
+// children that do not agree; D3DERR_INVALIDCALL for null arguments or bad options.
+HRESULT D3DXLoadSkinMeshFromXof(IDirectXFileData* meshData, DWORD options, IDirect3DDevice8* device,
+                                ID3DXBuffer** adjacency, ID3DXBuffer** materials,
+                                DWORD* materialCount, ID3DXBuffer** boneNames,
+                                ID3DXBuffer** boneTransforms, ID3DXSkinMesh** mesh);

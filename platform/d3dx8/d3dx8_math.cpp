@@ -141,7 +141,7 @@ D3DXMATRIX* D3DXMatrixPerspectiveFovLH(D3DXMATRIX* out, float fovY, float aspect
                                        float farPlane) {
     const float yScale = std::cos(fovY / 2) / std::sin(fovY / 2);
     const float q = farPlane / (farPlane - nearPlane);
-    *out = D3DXMATRIX(yScale / aspect, 0, 0, 0, 0, yScale, 0, 0, 0, 0, q, 1, 0, 0, -nearPlane * q,
-                      0);
+    *out =
+        D3DXMATRIX(yScale / aspect, 0, 0, 0, 0, yScale, 0, 0, 0, 0, q, 1, 0, 0, -nearPlane * q, 0);
     return out;
 }

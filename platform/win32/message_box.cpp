@@ -14,6 +14,7 @@
 #include <SDL.h>
 
 #include "win32/platform_text.h"
+#include "win32/test_drive.h"
 #include "win32/win32.h"
 #include "win32/win32_testing.h"
 
@@ -116,6 +117,9 @@ int MessageBoxA(HWND /*owner*/, LPCSTR text, LPCSTR caption, UINT type) {
         return hook(call);
     }
     int answer = 0;
+    if (win32_internal::AnswerTestDriveBox(call.captionUtf8, call.textUtf8, type, &answer)) {
+        return answer;
+    }
     if (HasDisplay() && ShowSdlBox(call.textUtf8, call.captionUtf8, type, &answer)) {
         return answer;
     }

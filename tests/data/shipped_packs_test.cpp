@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "check/pack_check.h"
+#include "check/sound_levels.h"
 #include "formats/qix.h"
 #include "formats/qwx.h"
 
@@ -52,6 +53,17 @@ TEST(ShippedPacksTest, EffectPackHoldsThe49Effects) {
     ExpectNone(problems);
 }
 
+// Heard over the music at the game's effect volume, true peaks under -1 dBTP.
+TEST(ShippedPacksTest, EffectsSitAtTheirLevels) {
+    Problems problems;
+    std::vector<PackSound> sounds;
+    ASSERT_TRUE(
+        ReadSoundPack(ProgramFolder() + "/" + formats::qwx::kEffectPackPath, sounds, problems))
+        << problems.front();
+    CheckEffectLevels(sounds, GameEffectKeys(), problems);
+    ExpectNone(problems);
+}
+
 TEST(ShippedPacksTest, MusicPackHoldsThe14TracksLoopingAtTheirPoints) {
     Problems problems;
     std::vector<PackSound> sounds;
@@ -60,6 +72,18 @@ TEST(ShippedPacksTest, MusicPackHoldsThe14TracksLoopingAtTheirPoints) {
         << problems.front();
     EXPECT_EQ(sounds.size(), 14u);
     CheckMusic(sounds, GameTrackRules(), problems);
+    ExpectNone(problems);
+}
+
+// Every loop at -16 LUFS with true peaks under -1 dBTP, and a mix whose melody and harmony
+// carry: little of the energy below 120 Hz, enough between 1 and 4 kHz.
+TEST(ShippedPacksTest, MusicIsMasteredAndBalanced) {
+    Problems problems;
+    std::vector<PackSound> sounds;
+    ASSERT_TRUE(
+        ReadSoundPack(ProgramFolder() + "/" + formats::qwx::kMusicPackPath, sounds, problems))
+        << problems.front();
+    CheckMusicLevels(sounds, GameTrackRules(), problems);
     ExpectNone(problems);
 }
 

@@ -68,7 +68,8 @@ TEST(DrawTest, LongTextsAreCutAtAWholeCharacter) {
     Recording recording;
     const std::string kanji = "\x8A\xBF"; // one double-byte character
     std::string even;
-    for (int i = 0; i < 200; ++i) even += kanji;
+    for (int i = 0; i < 200; ++i)
+        even += kanji;
     PrintText(0, 0, kWhite, "%s", even.c_str());
     PrintText(0, 0, kWhite, "a%s", even.c_str());
     ASSERT_EQ(recording.recorder.texts.size(), 2u);

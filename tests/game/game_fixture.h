@@ -59,9 +59,9 @@ public:
     // The shipped data folder `name` (image, sound, music, data, stage) of the programs'
     // folder, linked into the test's folder.
     void LinkShippedFolder(const std::string& name) const {
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(VELKAN_PROGRAM_FOLDER) / name,
-            std::filesystem::path(folder_.Path()) / name);
+        std::filesystem::create_directory_symlink(std::filesystem::path(VELKAN_PROGRAM_FOLDER) /
+                                                      name,
+                                                  std::filesystem::path(folder_.Path()) / name);
     }
 
     const test_support::ProgramFolder& Folder() const { return folder_; }

@@ -54,9 +54,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
 TEST(GameRunTest, StartsLoadsRunsAndEndsOnEscWithItsLogWhole) {
     test_support::ProgramFolder folder;
     for (const char* name : {"image", "sound", "music", "data", "stage"}) {
-        std::filesystem::create_directory_symlink(
-            std::filesystem::path(VELKAN_PROGRAM_FOLDER) / name,
-            std::filesystem::path(folder.Path()) / name);
+        std::filesystem::create_directory_symlink(std::filesystem::path(VELKAN_PROGRAM_FOLDER) /
+                                                      name,
+                                                  std::filesystem::path(folder.Path()) / name);
     }
     std::filesystem::copy_file(std::filesystem::path(VELKAN_PROGRAM_FOLDER) / "Game.conf",
                                folder.File("Game.conf"));

@@ -116,10 +116,9 @@ TEST(GameCallbacksTest, EachMessageReachesTheCurrentStateAndItsAnswerBecomesCurr
         CallMessageCallbacks(message, 0, point);
     }
     CallMessageCallbacks(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(-300, 200));
-    EXPECT_EQ(state.calls,
-              (std::vector<std::string>{"key 90 0", "key 13 0", "button 513 1 -1",
-                                        "button 516 1 -1", "button 514 1 -1", "button 517 1 -1",
-                                        "move -300 200 1"}));
+    EXPECT_EQ(state.calls, (std::vector<std::string>{"key 90 0", "key 13 0", "button 513 1 -1",
+                                                     "button 516 1 -1", "button 514 1 -1",
+                                                     "button 517 1 -1", "move -300 200 1"}));
     EXPECT_EQ(game.currentState, kStateMainLoop);
 
     state.answer = kStateFinalize;

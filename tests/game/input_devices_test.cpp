@@ -50,7 +50,7 @@ TEST_F(InputDevicesTest, KeysAndTheFirstJoystickReachTheInputRecord) {
     ASSERT_GE(index, 0) << SDL_GetError();
     joystick_ = SDL_JoystickOpen(index);
     ASSERT_NE(joystick_, nullptr);
-    config_.keys[kKeyX] = {kBindJoystick, 3};  // button 3
+    config_.keys[kKeyX] = {kBindJoystick, 3};   // button 3
     config_.keys[kKeyUp] = {kBindJoystick, 33}; // the stick up
     ASSERT_EQ(InitializeDirectInput(nullptr), 1);
 

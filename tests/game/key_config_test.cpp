@@ -183,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, LeftRightTest, testing::ValuesIn(kLeftRightCases
 
 TEST(InputRecordTest, BindingsOfOneKeyAllHoldAndOtherKindsNever) {
     KeyConfig config = Defaults();
-    config.keys[kKeyX] = {kBindKeyboard, 44};  // X on the Z key too
-    config.keys[kKeyC] = {kBindJoystick, 40};  // no such joystick code
-    config.keys[kKeyP] = {2, 46};              // kind 2 binds nothing
+    config.keys[kKeyX] = {kBindKeyboard, 44};     // X on the Z key too
+    config.keys[kKeyC] = {kBindJoystick, 40};     // no such joystick code
+    config.keys[kKeyP] = {2, 46};                 // kind 2 binds nothing
     config.keys[kKeyShift] = {kBindJoystick, 16}; // a button the record does not carry
     Devices devices;
     devices.keys[44] = 1;
@@ -207,12 +207,18 @@ void PrintTo(const JoystickCase& row, std::ostream* out) {
 
 // Axis / 256 truncates toward zero: 129 x 256 = 33024 is the first deflection that counts.
 const JoystickCase kJoystickCases[] = {
-    {"YBelowThreshold", 32, 0, 33023, -1, false},  {"YDown", 32, 0, 33024, -1, true},
-    {"YUp", 33, 0, -33024, -1, true},              {"YUpShort", 33, 0, -33023, -1, false},
-    {"XRight", 34, 33024, 0, -1, true},            {"XLeft", 35, -33024, 0, -1, true},
-    {"XLeftIsNotRight", 34, -65535, 0, -1, false}, {"Button0", 0, 0, 0, 0, true},
-    {"Button15", 15, 0, 0, 15, true},              {"Button15Released", 15, 0, 0, -1, false},
-    {"Code16", 16, 0, 0, 15, false},               {"Code36", 36, 65535, 65535, 15, false},
+    {"YBelowThreshold", 32, 0, 33023, -1, false},
+    {"YDown", 32, 0, 33024, -1, true},
+    {"YUp", 33, 0, -33024, -1, true},
+    {"YUpShort", 33, 0, -33023, -1, false},
+    {"XRight", 34, 33024, 0, -1, true},
+    {"XLeft", 35, -33024, 0, -1, true},
+    {"XLeftIsNotRight", 34, -65535, 0, -1, false},
+    {"Button0", 0, 0, 0, 0, true},
+    {"Button15", 15, 0, 0, 15, true},
+    {"Button15Released", 15, 0, 0, -1, false},
+    {"Code16", 16, 0, 0, 15, false},
+    {"Code36", 36, 65535, 65535, 15, false},
 };
 
 class JoystickCodeTest : public testing::TestWithParam<JoystickCase> {};

@@ -75,8 +75,7 @@ TEST(MainLoopTest, AFrameThatCannotBeBegunStillUpdatesAndServesTheSoftReset) {
     EXPECT_EQ(game.openingStep, 0);
     EXPECT_EQ(game.openingTimer, 0);
     EXPECT_EQ(game.openingAlpha, 0);
-    EXPECT_EQ(frame.sounds.events,
-              (std::vector<SoundEvent>{{1, SoundRequest::kStopMusic, 0}}));
+    EXPECT_EQ(frame.sounds.events, (std::vector<SoundEvent>{{1, SoundRequest::kStopMusic, 0}}));
 
     // The experience table is read in the first frame only.
     game.objectCount = 800;
@@ -136,23 +135,20 @@ TEST(MainLoopTest, FramePresentsClearsBeginsSetsTheStatesAndEnds) {
             DWORD state;
             int value;
         };
-        for (const Expected& row : {Expected{D3DRS_CULLMODE, D3DCULL_NONE},
-                                    Expected{D3DRS_ALPHABLENDENABLE, TRUE},
-                                    Expected{D3DRS_ZENABLE, D3DZB_TRUE},
-                                    Expected{D3DRS_ZWRITEENABLE, TRUE},
-                                    Expected{D3DRS_ALPHAREF, 1},
-                                    Expected{D3DRS_ALPHATESTENABLE, TRUE},
-                                    Expected{D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL}}) {
+        for (const Expected& row :
+             {Expected{D3DRS_CULLMODE, D3DCULL_NONE}, Expected{D3DRS_ALPHABLENDENABLE, TRUE},
+              Expected{D3DRS_ZENABLE, D3DZB_TRUE}, Expected{D3DRS_ZWRITEENABLE, TRUE},
+              Expected{D3DRS_ALPHAREF, 1}, Expected{D3DRS_ALPHATESTENABLE, TRUE},
+              Expected{D3DRS_ALPHAFUNC, D3DCMP_GREATEREQUAL}}) {
             int value = -1;
             GetRenderState(row.state, &value);
             EXPECT_EQ(value, row.value) << "render state " << row.state;
         }
-        for (const Expected& row : {Expected{D3DTSS_COLORARG1, D3DTA_TEXTURE},
-                                    Expected{D3DTSS_COLORARG2, D3DTA_CURRENT},
-                                    Expected{D3DTSS_COLOROP, D3DTOP_MODULATE},
-                                    Expected{D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
-                                    Expected{D3DTSS_ALPHAARG2, D3DTA_CURRENT},
-                                    Expected{D3DTSS_ALPHAOP, D3DTOP_MODULATE}}) {
+        for (const Expected& row :
+             {Expected{D3DTSS_COLORARG1, D3DTA_TEXTURE}, Expected{D3DTSS_COLORARG2, D3DTA_CURRENT},
+              Expected{D3DTSS_COLOROP, D3DTOP_MODULATE}, Expected{D3DTSS_ALPHAARG1, D3DTA_TEXTURE},
+              Expected{D3DTSS_ALPHAARG2, D3DTA_CURRENT},
+              Expected{D3DTSS_ALPHAOP, D3DTOP_MODULATE}}) {
             int value = -1;
             GetTextureStageState(0, row.state, &value);
             EXPECT_EQ(value, row.value) << "stage state " << row.state;
@@ -170,14 +166,12 @@ void PrintTo(const ShakeCase& row, std::ostream* out) {
     *out << row.name;
 }
 
-// The counter counts down to 0 and is held to the table's 0..19 (the shot that shakes the
-// screen sets it to 20).
+// The counter counts down to 0. The shot that shakes the screen sets it to 20, one past the
+// table: that frame adds 0, then the table plays from entry 19; a larger count is 20.
 const ShakeCase kShakeCases[] = {
-    {"Three", 3, {-2, 2, 0, 0}},
-    {"Twenty", 20, {-18, 18, -16, 16, -14}},
-    {"Nineteen", 19, {-18, 18, -16}},
-    {"Negative", -5, {0, 0}},
-    {"Huge", 1000000, {-18, 18}},
+    {"Three", 3, {-2, 2, 0, 0}},      {"Twenty", 20, {0, -18, 18, -16, 16, -14}},
+    {"Nineteen", 19, {-18, 18, -16}}, {"Negative", -5, {0, 0}},
+    {"Huge", 1000000, {0, -18, 18}},
 };
 
 class CameraTest : public testing::TestWithParam<ShakeCase> {};
@@ -191,11 +185,14 @@ TEST_P(CameraTest, FollowsThePlayerWithTheShake) {
         game.objects[9].x = 413.25f;
         game.objects[9].y = 97.5f;
         game.shakeCounter = GetParam().counter;
+        // P(x, y): each product in double, each coordinate stored as float; then the camera.
         const float x = game.objects[9].x, y = game.objects[9].y;
+        const float px = static_cast<float>(x * kIsoScale - y * kIsoScale);
+        const float py = static_cast<float>(x * kIsoScale + y * kIsoScale);
         for (int offset : GetParam().offsets) {
             frame.Run();
-            EXPECT_EQ(game.cameraX, static_cast<float>((x - y) * kIsoScale - 320.0));
-            EXPECT_EQ(game.cameraY, static_cast<float>((x + y) * kIsoScale - 240.0 + offset));
+            EXPECT_EQ(game.cameraX, static_cast<float>(px - 320.0));
+            EXPECT_EQ(game.cameraY, static_cast<float>(py - 240.0 + offset));
         }
         EXPECT_GE(game.shakeCounter, 0);
     });

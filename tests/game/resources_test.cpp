@@ -90,7 +90,8 @@ TEST(ResourcesTest, FirstFrameLoadsEveryPictureTheDepthBufferAndTheFonts) {
             if (calls[i].name == "Present") presents.push_back(i);
             if (calls[i].name == "DrawPrimitiveUP" && draw == 0) draw = i;
             if (calls[i].name == "CreateTexture") {
-                for (std::size_t p = presents.size(); p < 2; ++p) ++creationsBefore[p];
+                for (std::size_t p = presents.size(); p < 2; ++p)
+                    ++creationsBefore[p];
             }
         }
         ASSERT_EQ(presents.size(), 2u);

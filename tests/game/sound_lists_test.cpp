@@ -21,16 +21,15 @@ using sound_test::Samples;
 
 // The test's own list of the effect keys, so that a changed key in the game fails here.
 const char* const kEffectKeys[kEffects] = {
-    "a1_02040",     "a1_02043",     "a1_04071",     "a1_04074",     "a1_04079",
-    "a1_05101",     "a1_08151",     "a1_13227",     "a1_14239",     "a1_14243",
-    "a1_15250",     "a1_16263",     "a1_16267",     "a1_18278",     "a1_19288",
-    "a1_19289",     "a1_20300",     "a5_01013",     "a5_01015",     "a5_02035",
-    "a5_02056",     "a5_03072",     "a5_04110",     "a5_04112",     "a5_04127",
-    "a5_12387",     "a5_13401",     "a5_13410",     "a5_13419",     "a5_14442",
-    "b9_06090",     "battle_fx_10", "battle_fx_12", "battle_fx_17", "battle_fx_21",
-    "battle_fx_30", "battle_fx_31", "battle_fx_33", "battle_fx_39", "battle_fx_8",
-    "battle_fx_9",  "bom30",        "a1_12219",     "electronic_27", "hit38_r",
-    "hit40_a",      "swing30_a",    "b9_05076",     "b9_08119"};
+    "a1_02040",     "a1_02043",      "a1_04071",     "a1_04074",     "a1_04079",     "a1_05101",
+    "a1_08151",     "a1_13227",      "a1_14239",     "a1_14243",     "a1_15250",     "a1_16263",
+    "a1_16267",     "a1_18278",      "a1_19288",     "a1_19289",     "a1_20300",     "a5_01013",
+    "a5_01015",     "a5_02035",      "a5_02056",     "a5_03072",     "a5_04110",     "a5_04112",
+    "a5_04127",     "a5_12387",      "a5_13401",     "a5_13410",     "a5_13419",     "a5_14442",
+    "b9_06090",     "battle_fx_10",  "battle_fx_12", "battle_fx_17", "battle_fx_21", "battle_fx_30",
+    "battle_fx_31", "battle_fx_33",  "battle_fx_39", "battle_fx_8",  "battle_fx_9",  "bom30",
+    "a1_12219",     "electronic_27", "hit38_r",      "hit40_a",      "swing30_a",    "b9_05076",
+    "b9_08119"};
 
 constexpr DWORD kRate = 44100; // the memory output's rate: no resampling
 
@@ -47,13 +46,16 @@ protected:
         std::filesystem::create_directory(sound_.folder.File("music"));
         Pack effects;
         for (int i = 0; i < kEffects; ++i) {
-            effects.Entry(kEffectKeys[i], Pcm16(kRate, 1), sound_test::AsBytes(Samples(FramesOf(i), i)));
+            effects.Entry(kEffectKeys[i], Pcm16(kRate, 1),
+                          sound_test::AsBytes(Samples(FramesOf(i), i)));
         }
         sound_.WriteFile("sound/sound_p.qwx", effects.Data());
         Pack music;
         for (int i = 0; i < kMusicTracks; ++i) {
-            char key[3] = {static_cast<char>('0' + (i + 1) / 10), static_cast<char>('0' + (i + 1) % 10), 0};
-            music.Entry(key, Pcm16(kRate, 1), sound_test::AsBytes(Samples(FramesOf(100 + i), 100 + i)));
+            char key[3] = {static_cast<char>('0' + (i + 1) / 10),
+                           static_cast<char>('0' + (i + 1) % 10), 0};
+            music.Entry(key, Pcm16(kRate, 1),
+                        sound_test::AsBytes(Samples(FramesOf(100 + i), 100 + i)));
         }
         sound_.WriteFile("music/music.qwx", music.Data());
         sound_.Start();
@@ -94,7 +96,9 @@ TEST_F(SoundListsTest, EveryEffectLoadsInOrderAtVolume72AndNoTrackYet) {
     // Played once at 72: -783 hundredths of a decibel.
     ASSERT_TRUE(PlayEffect(18));
     WaitSoundIdle();
-    sound_test::ExpectFrames(Render(256), sound_test::Expected(Samples(FramesOf(18), 18), 1, VolumeLaw(72.0f), 256), "effect 18");
+    sound_test::ExpectFrames(
+        Render(256), sound_test::Expected(Samples(FramesOf(18), 18), 1, VolumeLaw(72.0f), 256),
+        "effect 18");
     DWORD status = 0;
     game.effectList->sounds[18]->GetBuffer()->GetStatus(&status);
     EXPECT_EQ(status & DSBSTATUS_LOOPING, 0u);
@@ -130,7 +134,8 @@ TEST_F(SoundListsTest, ATrackLoadsOnceAndTheCurrentOneOnlyPlaysAgain) {
     track->GetBuffer()->GetStatus(&status);
     EXPECT_NE(status & DSBSTATUS_LOOPING, 0u);
     // Volume 100: no attenuation.
-    sound_test::ExpectFrames(Render(256), sound_test::Expected(Samples(FramesOf(103), 103), 1, 0, 256), "track 3");
+    sound_test::ExpectFrames(
+        Render(256), sound_test::Expected(Samples(FramesOf(103), 103), 1, 0, 256), "track 3");
 
     ASSERT_TRUE(PlayMusic(3));
     ASSERT_TRUE(StopMusic());
@@ -169,7 +174,8 @@ TEST_F(SoundListsTest, AStalledSoundThreadDelaysNothingAndQueuedSoundsSurviveThe
     EXPECT_EQ(IsPlaySound(game.musicList->sound), 1);
     EXPECT_EQ(ListedSounds(), kEffects + 1);
     const std::string log = LogText();
-    const std::string line = "error: MirelSound : the sound thread did not work off its queue in 0 ms\n";
+    const std::string line =
+        "error: MirelSound : the sound thread did not work off its queue in 0 ms\n";
     std::size_t count = 0;
     for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + 1)) {
         ++count;

@@ -1,5 +1,7 @@
 #include "check/pack_check.h"
 
+#include "check/sound_levels.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -587,11 +589,15 @@ bool CheckPackFiles(const std::string& folder, Problems& problems) {
         CheckImages(images, rules, problems);
     }
     std::vector<PackSound> sounds;
-    if (ReadSoundPack(folder + "/" + formats::qwx::kEffectPackPath, sounds, problems))
+    if (ReadSoundPack(folder + "/" + formats::qwx::kEffectPackPath, sounds, problems)) {
         CheckEffects(sounds, GameEffectKeys(), problems);
+        CheckEffectLevels(sounds, GameEffectKeys(), problems);
+    }
     sounds.clear();
-    if (ReadSoundPack(folder + "/" + formats::qwx::kMusicPackPath, sounds, problems))
+    if (ReadSoundPack(folder + "/" + formats::qwx::kMusicPackPath, sounds, problems)) {
         CheckMusic(sounds, GameTrackRules(), problems);
+        CheckMusicLevels(sounds, GameTrackRules(), problems);
+    }
     return problems.size() == before;
 }
 

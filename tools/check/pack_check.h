@@ -111,7 +111,8 @@ void CheckMusic(const std::vector<PackSound>& sounds, const std::vector<TrackRul
 
 // ---- The whole folder -------------------------------------------------------------------
 
-// Reads and checks the archive and both packs in `folder`; true when nothing was found.
+// Reads and checks the archive and both packs in `folder`, the sounds' levels too
+// (sound_levels.h); true when nothing was found.
 bool CheckPackFiles(const std::string& folder, Problems& problems);
 
 } // namespace velkan::check

@@ -7,11 +7,13 @@ namespace velkan::image {
 
 void DrawCharacterSheet(Canvas& canvas, int character) {
     const FigureLook& look = CharacterLook(character);
-    DrawCellGrid(canvas, 24, 32, 4, 8, [&](cairo_t* cr, int row, int column) {
-        DrawHumanoid(cr, look, row, column, Pose::Walk);
+    DrawCrisp(canvas, [&](cairo_t* cr) {
+        DrawCellGrid(cr, 24, 32, 4, 8, [&](cairo_t* cell, int row, int column) {
+            DrawHumanoid(cell, look, row, column, Pose::Walk);
+        });
+        CellScope cell(cr, 96, 0, 24, 32);
+        DrawHumanoid(cr, look, 4, 0, Pose::Down);
     });
-    CellScope cell(canvas.Cr(), 96, 0, 24, 32);
-    DrawHumanoid(canvas.Cr(), look, 4, 0, Pose::Down);
 }
 
 void DrawPlaceholder(Canvas& canvas) {

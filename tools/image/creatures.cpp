@@ -35,30 +35,189 @@ void Eyes(cairo_t* cr, double cx, double cy, Facing f, double spread, double siz
 } // namespace
 
 void DrawSlime(cairo_t* cr, Rgb body, int row, int frame, bool inAir) {
+    // A jelly drop whose tip bends away from the way it moves.
     const Facing f = FacingOfRow(row);
-    const double squash[4] = {1.0, 0.9, 1.05, 0.95};
-    const double s = inAir ? 0.8 : squash[frame & 3];
+    const double squash[4] = {1.0, 0.88, 1.08, 0.94};
+    const double s = inAir ? 0.85 : squash[frame & 3];
     const double lift = inAir ? 5.0 + (frame & 1) * 1.2 : 0.0;
-    GroundShadow(cr, 12, 24, inAir ? 5.0 : 7.5, inAir ? 1.6 : 2.4, inAir ? 0.25 : 0.4);
-    const double w = 7.5 / std::sqrt(s);
-    const double h = 9.0 * s * (inAir ? 1.25 : 1);
+    GroundShadow(cr, 12, 24, inAir ? 5.0 : 7.0, inAir ? 1.6 : 2.3, inAir ? 0.25 : 0.4);
+    const double w = 6.8 / std::sqrt(s);
+    const double h = 11.0 * s * (inAir ? 1.2 : 1);
     const double base = 24 - lift;
+    const double tipX = 12 - f.x * 2.5 + (frame == 1 ? 0.6 : frame == 3 ? -0.6 : 0);
     cairo_move_to(cr, 12 - w, base);
-    cairo_curve_to(cr, 12 - w - 0.5, base - h * 0.7, 12 - w * 0.5, base - h, 12, base - h);
-    cairo_curve_to(cr, 12 + w * 0.5, base - h, 12 + w + 0.5, base - h * 0.7, 12 + w, base);
-    cairo_curve_to(cr, 12 + w * 0.5, base + 0.8, 12 - w * 0.5, base + 0.8, 12 - w, base);
+    cairo_curve_to(cr, 12 - w - 0.8, base - h * 0.55, 12 - w * 0.4, base - h * 0.7, tipX, base - h);
+    cairo_curve_to(cr, 12 + w * 0.4, base - h * 0.7, 12 + w + 0.8, base - h * 0.55, 12 + w, base);
+    cairo_curve_to(cr, 12 + w * 0.5, base + 0.9, 12 - w * 0.5, base + 0.9, 12 - w, base);
     cairo_close_path(cr);
     cairo_path_t* path = cairo_copy_path(cr);
-    FillShaded(cr, 12, base - h * 0.55, w, body, 0.92);
+    FillShaded(cr, 12, base - h * 0.4, w, body);
+    // A darker core and bubbles inside the jelly.
+    EllipsePath(cr, 12 + f.x * 1.2, base - h * 0.3, w * 0.45, h * 0.22);
+    Source(cr, Darken(body, 0.3), 0.7);
+    cairo_fill(cr);
+    for (int i = 0; i < 3; ++i) {
+        cairo_arc(cr, 12 + (i - 1) * 2.6 - f.x, base - 1.6 - (i % 2) * 1.8, 0.7 - i * 0.1, 0,
+                  2 * kPi);
+        Source(cr, Lighten(body, 0.6), 0.9);
+        cairo_fill(cr);
+    }
     cairo_append_path(cr, path);
     cairo_set_line_width(cr, kLine);
-    Source(cr, Darken(body, 0.55));
+    Source(cr, Darken(body, 0.6));
     cairo_stroke(cr);
     cairo_path_destroy(path);
-    EllipsePath(cr, 12 - w * 0.35, base - h * 0.75, w * 0.22, h * 0.12);
-    Source(cr, {1, 1, 1}, 0.7);
+    EllipsePath(cr, 12 - w * 0.4, base - h * 0.6, w * 0.18, h * 0.13);
+    Source(cr, {1, 1, 1}, 0.85);
     cairo_fill(cr);
-    Eyes(cr, 12, base - h * 0.45, f, 2.4, 1.2, Hex(0x201030), true);
+    Eyes(cr, 12, base - h * 0.4, f, 2.2, 1.1, Hex(0x201030), true);
+}
+
+void DrawSlimeKing(cairo_t* cr, Rgb body, int row, int frame, bool inAir) {
+    // A great lumpy jelly with three lobes, a nucleus, drips round its base and a crown.
+    const Facing f = FacingOfRow(row);
+    const double squash[4] = {1.0, 0.92, 1.05, 0.96};
+    const double s = inAir ? 0.88 : squash[frame & 3];
+    const double lift = inAir ? 4.0 + (frame & 1) : 0.0;
+    GroundShadow(cr, 12, 24, inAir ? 7.0 : 10.5, inAir ? 2.0 : 2.8, inAir ? 0.25 : 0.42);
+    const double w = 9.6 / std::sqrt(s);
+    const double h = 12.5 * s;
+    const double base = 24 - lift;
+    const double top = base - h;
+    cairo_move_to(cr, 12 - w, base);
+    cairo_curve_to(cr, 12 - w - 1.2, base - h * 0.5, 12 - w * 0.9, top + 2.5, 12 - w * 0.55,
+                   top + 2.2);
+    cairo_curve_to(cr, 12 - w * 0.45, top - 0.6, 12 - w * 0.1, top - 0.6, 12, top + 0.6);
+    cairo_curve_to(cr, 12 + w * 0.1, top - 0.6, 12 + w * 0.45, top - 0.6, 12 + w * 0.55, top + 2.2);
+    cairo_curve_to(cr, 12 + w * 0.9, top + 2.5, 12 + w + 1.2, base - h * 0.5, 12 + w, base);
+    // Drips along the base.
+    for (int i = 3; i >= -3; --i) {
+        const double x = 12 + i * w / 3.5;
+        const double drip = (i + frame) % 2 == 0 ? 1.4 : 0.5;
+        cairo_curve_to(cr, x + w / 7, base + 0.3, x + w / 10, base + drip, x, base + drip);
+    }
+    cairo_close_path(cr);
+    cairo_path_t* path = cairo_copy_path(cr);
+    FillShaded(cr, 12, base - h * 0.45, w * 1.1, body);
+    EllipsePath(cr, 12 + f.x * 2, base - h * 0.35, w * 0.35, h * 0.2);
+    Source(cr, Darken(body, 0.45), 0.8);
+    cairo_fill(cr);
+    cairo_arc(cr, 12 + f.x * 2 - 0.8, base - h * 0.4, 1.0, 0, 2 * kPi);
+    Source(cr, Lighten(body, 0.5), 0.8);
+    cairo_fill(cr);
+    for (int i = 0; i < 5; ++i) {
+        cairo_arc(cr, 12 + Hash(i, 3) * w * 1.2 - w * 0.6, base - 1.5 - Hash(i, 4) * h * 0.5,
+                  0.5 + Hash(i, 5) * 0.5, 0, 2 * kPi);
+        Source(cr, Lighten(body, 0.65), 0.85);
+        cairo_fill(cr);
+    }
+    cairo_append_path(cr, path);
+    cairo_set_line_width(cr, kLine);
+    Source(cr, Darken(body, 0.6));
+    cairo_stroke(cr);
+    cairo_path_destroy(path);
+    EllipsePath(cr, 12 - w * 0.5, base - h * 0.62, w * 0.14, h * 0.12);
+    Source(cr, {1, 1, 1}, 0.85);
+    cairo_fill(cr);
+    // The crown, sunk into the middle lobe.
+    const Rgb gold = Hex(0xF2C14E);
+    const double cy = top + 1.4;
+    cairo_move_to(cr, 12 - 3.4, cy + 1.4);
+    cairo_line_to(cr, 12 - 3.6, cy - 2.2);
+    cairo_line_to(cr, 12 - 1.8, cy - 0.6);
+    cairo_line_to(cr, 12, cy - 3.0);
+    cairo_line_to(cr, 12 + 1.8, cy - 0.6);
+    cairo_line_to(cr, 12 + 3.6, cy - 2.2);
+    cairo_line_to(cr, 12 + 3.4, cy + 1.4);
+    cairo_close_path(cr);
+    FillOutline(cr, gold, Darken(gold, 0.6), 0.5);
+    cairo_arc(cr, 12, cy + 0.2, 0.7, 0, 2 * kPi);
+    Source(cr, Hex(0xE0304A));
+    cairo_fill(cr);
+    Eyes(cr, 12, base - h * 0.5, f, 3.0, 1.3, Hex(0x201030), true);
+}
+
+void DrawGolem(cairo_t* cr, Rgb stone, Rgb glow, int row, int frame) {
+    // A hulking stone giant: a boulder torso, heavy arms ending in rock fists, stubby legs
+    // and a small head sunk between the shoulders, with fire in its seams.
+    const Facing f = FacingOfRow(row);
+    const bool back = f.y < -0.35;
+    const double swing = WalkSwing(frame);
+    const double bob = WalkBob(frame) * 0.6;
+    GroundShadow(cr, 12, 24, 10, 3.0, 0.45);
+    const Rgb dark = Darken(stone, 0.35);
+    auto rock = [&](double cx, double cy, double rx, double ry, int seed, Rgb c) {
+        cairo_new_path(cr);
+        for (int i = 0; i < 7; ++i) {
+            const double a = i * 2 * kPi / 7 + Hash(seed, 1) * 0.8;
+            const double k = 0.85 + 0.2 * Hash(seed, i);
+            cairo_line_to(cr, cx + std::cos(a) * rx * k, cy + std::sin(a) * ry * k);
+        }
+        cairo_close_path(cr);
+        cairo_path_t* path = cairo_copy_path(cr);
+        FillShaded(cr, cx, cy, std::max(rx, ry), c);
+        cairo_append_path(cr, path);
+        cairo_set_line_width(cr, kLine);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        Source(cr, Darken(c, 0.65));
+        cairo_stroke(cr);
+        cairo_path_destroy(path);
+    };
+    // Legs: short pillars.
+    for (int side : {-1, 1}) {
+        const double s = swing * side;
+        rock(12 + side * 3.6 + f.x * s * 1.2, 22.2 + f.y * s * 0.6 - (s > 0 ? s * 0.8 : 0), 2.8,
+             2.4, 20 + side, dark);
+    }
+    // Arms: the far one first, then the torso, then the near one.
+    auto arm = [&](int side) {
+        const double s = -swing * side;
+        const double sx = 12 + side * 7.2 * (1 - std::fabs(f.x) * 0.3);
+        const double hx = sx + side * 0.8 + f.x * s * 1.5;
+        const double hy = 19.5 + bob - f.y * s * 0.5;
+        rock(sx, 11.5 + bob, 3.4, 3.0, 30 + side, stone);
+        rock((sx + hx) / 2, (11.5 + hy) / 2 + bob, 2.4, 3.0, 40 + side, dark);
+        rock(hx, hy, 3.2, 2.8, 50 + side, stone);
+    };
+    const int nearSide = f.x > 0.01 ? 1 : -1;
+    if (std::fabs(f.x) > 0.01) arm(-nearSide);
+    rock(12, 14 + bob, 7.2, 6.4, 60, stone);
+    // Glowing seams across the torso.
+    if (!back) {
+        cairo_move_to(cr, 8.5, 11 + bob);
+        cairo_line_to(cr, 11, 14 + bob);
+        cairo_line_to(cr, 10, 17 + bob);
+        cairo_move_to(cr, 11, 14 + bob);
+        cairo_line_to(cr, 15, 13 + bob);
+        cairo_line_to(cr, 16.5, 16.5 + bob);
+    } else {
+        cairo_move_to(cr, 9, 10 + bob);
+        cairo_line_to(cr, 12.5, 13 + bob);
+        cairo_line_to(cr, 14.5, 17.5 + bob);
+    }
+    cairo_set_line_width(cr, 0.9);
+    Source(cr, glow);
+    cairo_stroke(cr);
+    if (std::fabs(f.x) > 0.01) {
+        arm(nearSide);
+    } else {
+        arm(-1);
+        arm(1);
+    }
+    // The head, sunk between the shoulders.
+    const double hx = 12 + f.x * 2.0;
+    const double hy = 8.0 + bob + (back ? 0.6 : 0);
+    rock(hx, hy, 3.2, 2.8, 70, Lighten(stone, 0.08));
+    if (!back) {
+        for (int side : {-1, 1}) {
+            if (std::fabs(f.x) > 0.9 && side == (f.x > 0 ? -1 : 1)) continue;
+            const double ex = hx + f.x * 1.2 + side * 1.2 * (1 - std::fabs(f.x) * 0.4);
+            Glow(cr, ex, hy + 0.2, 1.6, glow, 0.8);
+            cairo_rectangle(cr, ex - 0.55, hy - 0.2, 1.1, 0.7);
+            Source(cr, Lighten(glow, 0.6));
+            cairo_fill(cr);
+        }
+    }
 }
 
 void DrawBeast(cairo_t* cr, Rgb body, Rgb tusk, int row, int frame) {

@@ -10,6 +10,8 @@
 namespace velkan::image {
 
 void DrawSlime(cairo_t* cr, Rgb body, int row, int frame, bool inAir);
+void DrawSlimeKing(cairo_t* cr, Rgb body, int row, int frame, bool inAir);
+void DrawGolem(cairo_t* cr, Rgb stone, Rgb glow, int row, int frame);
 void DrawBeast(cairo_t* cr, Rgb body, Rgb tusk, int row, int frame);
 void DrawBat(cairo_t* cr, Rgb body, Rgb wing, int row, int frame);
 void DrawWisp(cairo_t* cr, Rgb glow, int row, int frame);

@@ -124,6 +124,29 @@ double Hash(int a, int b, int c) {
     return (h & 0xFFFFFF) / 16777216.0;
 }
 
+double Noise(double x, double y, int seed) {
+    const double fx = std::floor(x);
+    const double fy = std::floor(y);
+    const int ix = static_cast<int>(fx);
+    const int iy = static_cast<int>(fy);
+    double tx = x - fx;
+    double ty = y - fy;
+    tx = tx * tx * (3 - 2 * tx);
+    ty = ty * ty * (3 - 2 * ty);
+    const double a = Hash(ix, iy, seed);
+    const double b = Hash(ix + 1, iy, seed);
+    const double c = Hash(ix, iy + 1, seed);
+    const double d = Hash(ix + 1, iy + 1, seed);
+    const double top = a + (b - a) * tx;
+    return top + ((c + (d - c) * tx) - top) * ty;
+}
+
+double Turbulence(double x, double y, int seed) {
+    return (Noise(x, y, seed) * 4 + Noise(x * 2.03, y * 2.03, seed + 1) * 2 +
+            Noise(x * 4.1, y * 4.1, seed + 2)) /
+           7;
+}
+
 CellScope::CellScope(cairo_t* cr, double x, double y, double w, double h) : cr_(cr) {
     cairo_save(cr_);
     cairo_translate(cr_, x, y);

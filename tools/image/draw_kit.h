@@ -46,6 +46,9 @@ void FillVertical(cairo_t* cr, double y0, double y1, Rgb top, Rgb bottom, double
 
 // Deterministic pseudo-random value in [0, 1) from up to three integers.
 double Hash(int a, int b = 0, int c = 0);
+// Smooth value noise in [0, 1) with a lattice of 1 unit, and three octaves of it.
+double Noise(double x, double y, int seed);
+double Turbulence(double x, double y, int seed);
 
 // Saves the state, moves the origin to (x, y) and clips to w x h; restores on destruction.
 class CellScope {

@@ -44,8 +44,17 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
     const bool special = column >= 4;
     switch (id) {
     case 1000: {
-        static const FigureLook imp = EnemyLook(0x7AB84A, 0x2A3A1A, 0x6A4A3A, 0xA8884A, 0xE02010,
-                                                0xFF4A2A, Headgear::Horns, Weapon::Claws, 0.95);
+        // A small winged imp with a big head and a barbed tail.
+        static const FigureLook imp = [] {
+            FigureLook l = EnemyLook(0x7AB84A, 0x2A3A1A, 0x6A4A3A, 0xA8884A, 0xE02010, 0xFF4A2A,
+                                     Headgear::Horns, Weapon::Claws, 0.85);
+            l.wings = true;
+            l.tail = true;
+            l.height = 0.82;
+            l.headScale = 1.12;
+            l.legs = Hex(0x5A8A3A);
+            return l;
+        }();
         DrawHumanoid(cr, imp, row, frame, Pose::Walk);
         break;
     }
@@ -54,6 +63,9 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
             FigureLook l = EnemyLook(0xC08A64, 0x3A2020, 0x5A2A6A, 0xE0B040, 0xF0E020, 0xFF5AE0,
                                      Headgear::Horns, Weapon::Staff, 1.3);
             l.cape = true;
+            l.beard = true;
+            l.hairStyle = Hair::Spiky;
+            l.headScale = 0.9;
             return l;
         }();
         DrawHumanoid(cr, ogre, row, frame, Pose::Walk);
@@ -63,7 +75,7 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         DrawSlime(cr, Hex(0x6AD05A), row, frame, special);
         break;
     case 3500:
-        DrawSlime(cr, Hex(0xC04AC0), row, frame, special);
+        DrawSlimeKing(cr, Hex(0xC04AC0), row, frame, special);
         break;
     case 4000:
         DrawBeast(cr, Hex(0x8A5A3A), Hex(0xF4ECD8), row, frame);
@@ -98,9 +110,12 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
     case 8500: {
         static const FigureLook knight = EnemyLook(0xB8C0CA, 0x2A2A3A, 0x7A8A9A, 0x3A4A6A, 0x40E0FF,
                                                    0x5AC8FF, Headgear::Helmet, Weapon::Sword, 1.1);
-        static const FigureLook champion =
-            EnemyLook(0xB8C0CA, 0x2A2A3A, 0x2A2A34, 0xE0B040, 0xFF4A2A, 0xFFB03A, Headgear::Helmet,
-                      Weapon::Sword, 1.3);
+        static const FigureLook champion = [] {
+            FigureLook l = EnemyLook(0xB8C0CA, 0x2A2A3A, 0x2A2A34, 0xE0B040, 0xFF4A2A, 0xFFB03A,
+                                     Headgear::Helmet, Weapon::Sword, 1.3);
+            l.cape = true;
+            return l;
+        }();
         DrawHumanoid(cr, id == 8000 ? knight : champion, row, frame,
                      special ? Pose::Charge : Pose::Walk);
         break;
@@ -118,8 +133,13 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         DrawDart(cr, Hex(0x3A3A44), Hex(0xD03A3A), row, frame);
         break;
     case 11000: {
-        static const FigureLook bomber = EnemyLook(0xD8A86A, 0x5A3A1A, 0x8A6A2A, 0x3A3A3A, 0x201010,
-                                                   0xFF5A1A, Headgear::Band, Weapon::Orb, 1.05);
+        static const FigureLook bomber = [] {
+            FigureLook l = EnemyLook(0xD8A86A, 0x5A3A1A, 0x8A6A2A, 0x3A3A3A, 0x201010, 0xFF5A1A,
+                                     Headgear::Band, Weapon::Orb, 1.05);
+            l.scarf = true;
+            l.hairStyle = Hair::Ponytail;
+            return l;
+        }();
         DrawHumanoid(cr, bomber, row, frame, Pose::Walk);
         break;
     }
@@ -129,25 +149,19 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
     case 13000:
         DrawTurret(cr, Hex(0x6A5A4A), Hex(0xFFB02A), row, frame, true);
         break;
-    case 14000: {
-        static FigureLook golem = [] {
-            FigureLook l = EnemyLook(0x9A9484, 0x6A6458, 0x7A7466, 0x4A463E, 0xFF6A1A, 0xFF8A3A,
-                                     Headgear::Horns, Weapon::Claws, 1.45);
-            l.legs = Hex(0x5A564C);
-            return l;
-        }();
-        DrawHumanoid(cr, golem, row, frame, Pose::Walk);
-        // Glowing cracks in the stone.
-        Glow(cr, 12, 15.5, 3.0, Hex(0xFF7A2A), 0.6);
+    case 14000:
+        DrawGolem(cr, Hex(0x9A9484), Hex(0xFF7A2A), row, frame);
         break;
-    }
     case 20000:
         DrawNest(cr, Hex(0x5A3A4A), Hex(0xFF6AD0), frame);
         break;
     case 30000: {
-        static const FigureLook warlock =
-            EnemyLook(0xA898C8, 0x2A1A3A, 0x3A2A5A, 0x9A6AE0, 0xFF3AFF, 0xC05AFF, Headgear::Hood,
-                      Weapon::Staff, 1.0);
+        static const FigureLook warlock = [] {
+            FigureLook l = EnemyLook(0xA898C8, 0x2A1A3A, 0x3A2A5A, 0x9A6AE0, 0xFF3AFF, 0xC05AFF,
+                                     Headgear::Hood, Weapon::Staff, 1.0);
+            l.robe = true; // a hooded robe to the feet
+            return l;
+        }();
         DrawHumanoid(cr, warlock, row, frame, Pose::Walk);
         break;
     }
@@ -155,7 +169,8 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         static FigureLook elite = [] {
             FigureLook l = EnemyLook(0xD8D0E8, 0xE8E8F0, 0x1A1A2A, 0x3AD8E0, 0x3AF0FF, 0x3AF0FF,
                                      Headgear::Horns, Weapon::Orb, 1.05);
-            l.cape = true;
+            l.wings = true;
+            l.hairStyle = Hair::Long;
             return l;
         }();
         DrawHumanoid(cr, elite, row, frame, Pose::Walk);
@@ -170,8 +185,11 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
 
 void DrawEnemySheet(Canvas& canvas, int id) {
     const SheetShape shape = ShapeOf(id);
-    DrawCellGrid(canvas, shape.w, shape.h, shape.columns, shape.rows,
-                 [id](cairo_t* cr, int row, int column) { DrawEnemyCell(cr, id, row, column); });
+    DrawCrisp(canvas, [&](cairo_t* cr) {
+        DrawCellGrid(
+            cr, shape.w, shape.h, shape.columns, shape.rows,
+            [id](cairo_t* cell, int row, int column) { DrawEnemyCell(cell, id, row, column); });
+    });
 }
 
 } // namespace velkan::image

@@ -1,4 +1,4 @@
-// Enemy bullets and blasts ("tama_ene") and the boss's layers and shadow.
+// Enemy bullets and blasts ("tama_ene").
 #include <cmath>
 
 #include "image/art.h"
@@ -62,10 +62,9 @@ void DrawEnemyShots(Canvas& canvas) {
         PaintSparkle(cr, 8, 3, 3, Hex(0xFFD04A));
     });
     InCell(cr, 64, 32, 16, 16, [&] { PaintMine(cr, 8, 8, 7.5, true, kEnemyRed); });
-    // 23001 big blast, two frames.
+    // 23001 the mine's fireball, two frames.
     for (int i = 0; i < 2; ++i) {
-        InCell(cr, 64, 48 + 48 * i, 48, 48,
-               [&] { PaintBlast(cr, 24, 24, 23.5, i + 1, 4, Hex(0xFF7A2A)); });
+        InCell(cr, 64, 48 + 48 * i, 48, 48, [&] { PaintFireball(cr, 48, 0.25 + 0.35 * i, 503); });
     }
     // 41000 homing orb and 41001 light pillar, two frames each.
     for (int i = 0; i < 2; ++i) {
@@ -102,100 +101,6 @@ void DrawEnemyShots(Canvas& canvas) {
             PaintRing(cr, 24, 24, 20 - i * 2, 3, Hex(0xFFA03A));
         });
     }
-}
-
-void DrawBossLayer(Canvas& canvas, int id) {
-    cairo_t* cr = canvas.Cr();
-    const double c = 128;
-    switch (id) {
-    case 51000: {
-        // Outer layer: a spiked rune wheel, all inside the inscribed circle.
-        Glow(cr, c, c, 126, Hex(0x8A2AE0), 0.35);
-        StarPath(cr, c, c, 122, 96, 12, 0);
-        FillOutline(cr, Hex(0x3A1A5A), Hex(0x140A20), 3);
-        cairo_arc(cr, c, c, 92, 0, 2 * kPi);
-        FillShaded(cr, c, c, 92, Hex(0x5A2A8A));
-        for (int i = 0; i < 12; ++i) {
-            const double a = i * kPi / 6;
-            PaintOrb(cr, c + std::cos(a) * 104, c + std::sin(a) * 104, 9, Hex(0xFF5AD0));
-        }
-        PaintRing(cr, c, c, 80, 3, Hex(0xD07AFF));
-        cairo_arc(cr, c, c, 62, 0, 2 * kPi);
-        cairo_set_line_width(cr, 2);
-        Source(cr, Hex(0xD07AFF), 0.7);
-        cairo_stroke(cr);
-        for (int i = 0; i < 24; ++i) {
-            const double a = i * kPi / 12;
-            cairo_move_to(cr, c + std::cos(a) * 64, c + std::sin(a) * 64);
-            cairo_line_to(cr, c + std::cos(a) * 76, c + std::sin(a) * 76);
-        }
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
-        // The core shows through the hole.
-        cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_arc(cr, c, c, 52, 0, 2 * kPi);
-        cairo_fill(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        break;
-    }
-    case 50000:
-    case 53000: {
-        // Core: a crystal eye in a dark shell; the after-image is its pale ghost.
-        const bool ghost = id == 50000;
-        const Rgb shell = ghost ? Hex(0xB8A0FF) : Hex(0x2A1A3A);
-        Glow(cr, c, c, 110, ghost ? Hex(0xD0C0FF) : Hex(0xFF3A6A), ghost ? 0.6 : 0.45);
-        StarPath(cr, c, c, 86, 58, 8, kPi / 8);
-        FillOutline(cr, shell, Darken(shell, 0.6), 3, ghost ? 0.6 : 1);
-        cairo_arc(cr, c, c, 56, 0, 2 * kPi);
-        FillShaded(cr, c, c, 56, ghost ? Hex(0xE0D8FF) : Hex(0x8A1A3A));
-        EllipsePath(cr, c, c, 40, 26);
-        FillOutline(cr, ghost ? Hex(0xFFFFFF) : Hex(0xFFE8D0), Hex(0x3A0A1A), 2.5);
-        cairo_arc(cr, c, c, 18, 0, 2 * kPi);
-        FillShaded(cr, c, c, 18, ghost ? Hex(0xB8B0FF) : Hex(0xE02A2A));
-        EllipsePath(cr, c, c, 5, 15);
-        Source(cr, Hex(0x100408));
-        cairo_fill(cr);
-        cairo_arc(cr, c - 8, c - 8, 5, 0, 2 * kPi);
-        Source(cr, {1, 1, 1}, 0.9);
-        cairo_fill(cr);
-        break;
-    }
-    case 54000: {
-        // Last form: a burning black star with three eyes.
-        Glow(cr, c, c, 126, Hex(0xFF4A1A), 0.55);
-        StarPath(cr, c, c, 118, 54, 6, 0);
-        FillOutline(cr, Hex(0x1A1014), Hex(0xFF6A2A), 3);
-        StarPath(cr, c, c, 90, 46, 6, kPi / 6);
-        FillOutline(cr, Hex(0x3A141A), Hex(0xFF8A3A), 2);
-        cairo_arc(cr, c, c, 42, 0, 2 * kPi);
-        FillShaded(cr, c, c, 42, Hex(0x8A1A1A));
-        for (int i = 0; i < 3; ++i) {
-            const double a = -kPi / 2 + i * 2 * kPi / 3;
-            const double x = c + std::cos(a) * 20;
-            const double y = c + std::sin(a) * 20;
-            EllipsePath(cr, x, y, 9, 6);
-            FillOutline(cr, Hex(0xFFE07A), Hex(0x3A0A0A), 1.5);
-            cairo_arc(cr, x, y, 3.5, 0, 2 * kPi);
-            Source(cr, Hex(0x100404));
-            cairo_fill(cr);
-        }
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void DrawBossShadow(Canvas& canvas) {
-    cairo_t* cr = canvas.Cr();
-    cairo_pattern_t* p = cairo_pattern_create_radial(128, 128, 0, 128, 128, 127);
-    cairo_pattern_add_color_stop_rgba(p, 0, 0, 0, 0, 0.85);
-    cairo_pattern_add_color_stop_rgba(p, 0.5, 0, 0, 0, 0.6);
-    cairo_pattern_add_color_stop_rgba(p, 1, 0, 0, 0, 0);
-    cairo_set_source(cr, p);
-    cairo_arc(cr, 128, 128, 127, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(p);
 }
 
 } // namespace velkan::image

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace velkan::image {
 namespace {
@@ -28,12 +29,17 @@ void DrawWeapon(cairo_t* cr, const FigureLook& look, double hx, double hy, Facin
     const Rgb wood = Hex(0x7A5230);
     const Rgb metal = Hex(0xD8DCE6);
     switch (look.weapon) {
-    case Weapon::Staff:
-        Limb(cr, hx, hy + 4, hx + f.x * 0.6, hy - 8, 1.1, wood);
-        Glow(cr, hx + f.x * 0.6, hy - 8.5, 3.2, look.accent, pose == Pose::Cast ? 1.0 : 0.7);
-        cairo_arc(cr, hx + f.x * 0.6, hy - 8.5, 1.3, 0, 2 * kPi);
+    case Weapon::Staff: {
+        // Held upright and leaning out, clear of the head: a forked top with a glowing stone.
+        const double tx = hx + (hx >= 12 ? 1.8 : -1.8) + f.x * 0.6;
+        Limb(cr, hx - (tx - hx) * 0.3, hy + 4, tx, hy - 10, 1.5, wood);
+        Limb(cr, tx - 1.2, hy - 11.8, tx, hy - 9.6, 0.8, wood);
+        Limb(cr, tx + 1.2, hy - 11.8, tx, hy - 9.6, 0.8, wood);
+        Glow(cr, tx, hy - 11, 3.6, look.accent, pose == Pose::Cast ? 1.0 : 0.75);
+        cairo_arc(cr, tx, hy - 11, 1.5, 0, 2 * kPi);
         FillOutline(cr, Lighten(look.accent, 0.5), Outline(look.accent), 0.4);
         break;
+    }
     case Weapon::Sword: {
         const double tx = hx + f.x * 5.5 + 1.5;
         const double ty = hy - 6 + f.y * 1.5;
@@ -68,9 +74,11 @@ void DrawWeapon(cairo_t* cr, const FigureLook& look, double hx, double hy, Facin
         FillOutline(cr, look.trim, Outline(look.trim), 0.5);
         break;
     case Weapon::Gun: {
-        const double tx = hx + f.x * 4.5;
-        const double ty = hy + f.y * 2.2 - 0.5;
-        Limb(cr, hx, hy, tx, ty, 1.6, Hex(0x4A4A52));
+        // A long rifle with a wooden stock.
+        const double tx = hx + f.x * 6.5;
+        const double ty = hy + f.y * 3.0 - 0.5;
+        Limb(cr, hx - f.x * 1.8, hy - f.y * 0.8 + 0.4, hx, hy, 2.0, wood);
+        Limb(cr, hx, hy, tx, ty, 1.7, Hex(0x4A4A52));
         break;
     }
     case Weapon::Claws:
@@ -168,6 +176,177 @@ void DrawHeadgear(cairo_t* cr, const FigureLook& look, double cx, double cy, dou
     }
 }
 
+// Hair that hangs behind the head: long locks, a ponytail, twin tails. Drawn behind the
+// body when the figure faces the viewer, over it otherwise (the head always covers the roots).
+void DrawHairBack(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing f,
+                  double sway) {
+    const double r = 5.0 * look.headScale;
+    const Rgb line = Outline(look.hair);
+    switch (look.hairStyle) {
+    case Hair::Long: {
+        // Seen from the side, the locks fall behind the head's centre; from behind they stop
+        // at the shoulder blades.
+        const double w = r * (f.y > 0.35 ? 1.08 : (f.y < -0.35 ? 1.0 : 0.78));
+        const double bottom = cy + r * (f.y > 0.35 ? 2.7 : 2.15);
+        cx -= f.x * r * 0.45;
+        const double lean = -f.x * 1.2 + sway * 0.5;
+        cairo_move_to(cr, cx - w, cy - r * 0.1);
+        cairo_curve_to(cr, cx - w - 0.6, cy + r, cx - w - 0.4 + lean, bottom - 2,
+                       cx - w * 0.7 + lean, bottom);
+        cairo_line_to(cr, cx - w * 0.25 + lean, bottom - 1.2);
+        cairo_line_to(cr, cx + lean * 0.8, bottom + 0.2);
+        cairo_line_to(cr, cx + w * 0.25 + lean, bottom - 1.2);
+        cairo_line_to(cr, cx + w * 0.7 + lean, bottom);
+        cairo_curve_to(cr, cx + w + 0.4 + lean, bottom - 2, cx + w + 0.6, cy + r, cx + w,
+                       cy - r * 0.1);
+        cairo_arc_negative(cr, cx, cy - r * 0.1, w, 0, kPi);
+        cairo_close_path(cr);
+        FillOutline(cr, look.hair, line, kLine);
+        break;
+    }
+    case Hair::Ponytail: {
+        // Tied high at the back of the head, streaming away from the facing.
+        const double bx = cx - f.x * r * 0.85;
+        const double by = cy - r * 0.55 - f.y * r * 0.2;
+        const double ex = bx - f.x * 5.5 + sway;
+        const double ey = cy + r * 2.3;
+        cairo_move_to(cr, bx, by);
+        cairo_curve_to(cr, bx - f.x * 4.5, by + 0.5, ex - f.x * 0.5, ey - 4, ex, ey);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, 3.0 + kLine * 1.6);
+        Source(cr, line);
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 3.0);
+        Source(cr, look.hair);
+        cairo_stroke(cr);
+        cairo_arc(cr, bx - f.x * 0.6, by + 0.3, 1.1, 0, 2 * kPi);
+        FillOutline(cr, look.trim, Outline(look.trim), 0.4);
+        break;
+    }
+    case Hair::TwinTails:
+        for (int side : {-1, 1}) {
+            const double depth = side * f.x;
+            const double bx = cx + side * r * (0.95 - std::fabs(f.x) * 0.3);
+            const double by = cy - r * 0.35;
+            const double ex = bx + side * (2.2 - depth * 0.8) - f.x * 1.2 + sway * 0.6;
+            const double ey = cy + r * 1.9;
+            cairo_move_to(cr, bx, by);
+            cairo_curve_to(cr, bx + side * 3.2, by + 1, ex + side * 1.0, ey - 3, ex, ey);
+            cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+            cairo_set_line_width(cr, 2.6 + kLine * 1.6);
+            Source(cr, line);
+            cairo_stroke_preserve(cr);
+            cairo_set_line_width(cr, 2.6);
+            Source(cr, look.hair);
+            cairo_stroke(cr);
+            cairo_arc(cr, bx, by, 1.0, 0, 2 * kPi);
+            FillOutline(cr, look.trim, Outline(look.trim), 0.4);
+        }
+        break;
+    case Hair::Bun: {
+        // A bun on the crown pierced by two pins.
+        const double bx = cx - f.x * r * 0.45;
+        const double by = cy - r * 0.92 - f.y * 0.3;
+        for (int side : {-1, 1}) {
+            cairo_move_to(cr, bx - side * 2.8, by + 1.0);
+            cairo_line_to(cr, bx + side * 2.8, by - 1.6);
+        }
+        cairo_set_line_width(cr, 0.7);
+        Source(cr, look.trim);
+        cairo_stroke(cr);
+        cairo_arc(cr, bx, by, r * 0.55, 0, 2 * kPi);
+        FillOutline(cr, look.hair, line, kLine);
+        break;
+    }
+    case Hair::Short:
+    case Hair::Spiky:
+        break;
+    }
+}
+
+// Spikes of hair standing up over the crown, swept back from the facing.
+void DrawSpikes(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing f) {
+    const double r = 5.0 * look.headScale;
+    for (int i = -2; i <= 2; ++i) {
+        const double a = -kPi / 2 + i * 0.5 - f.x * 0.25;
+        const double tip = -kPi / 2 + i * 0.62 - f.x * 0.45;
+        const double reach = r * (1.45 - std::abs(i) * 0.08);
+        cairo_move_to(cr, cx + std::cos(a - 0.3) * r * 0.8, cy + std::sin(a - 0.3) * r * 0.8);
+        cairo_line_to(cr, cx + std::cos(tip) * reach, cy + std::sin(tip) * reach);
+        cairo_line_to(cr, cx + std::cos(a + 0.3) * r * 0.8, cy + std::sin(a + 0.3) * r * 0.8);
+        cairo_close_path(cr);
+        FillOutline(cr, look.hair, Outline(look.hair), kLine * 0.8);
+    }
+}
+
+// A long scarf: a band round the neck whose two ends stream behind the figure.
+void DrawScarfEnds(cairo_t* cr, const FigureLook& look, double cx, double neckY, Facing f,
+                   double sway) {
+    for (int k = 0; k < 2; ++k) {
+        const double bx = cx - f.x * 1.5 + (k ? 0.8 : -0.8);
+        const double ex = bx - f.x * 7.5 + sway * 1.2 + (k ? 1.2 : -1.2) * (1 - std::fabs(f.x));
+        const double ey = neckY + 8.5 + k * 1.2 - std::fabs(f.x) * 2.5;
+        cairo_move_to(cr, bx, neckY + 0.5);
+        cairo_curve_to(cr, bx - f.x * 3, neckY + 3, ex + f.x * 1.5, ey - 3, ex, ey);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+        cairo_set_line_width(cr, 1.8 + kLine * 1.6);
+        Source(cr, Outline(look.trim));
+        cairo_stroke_preserve(cr);
+        cairo_set_line_width(cr, 1.8);
+        Source(cr, look.trim);
+        cairo_stroke(cr);
+    }
+}
+
+// Bat wings spreading from the shoulder blades, beating with the walk.
+void DrawWings(cairo_t* cr, const FigureLook& look, double cx, double y, Facing f, int frame) {
+    const Rgb skin = Darken(look.coat, 0.25);
+    const double beat = (frame & 1) ? -1.2 : 0.6;
+    for (int side : {-1, 1}) {
+        const double span = 9.5 * (1 - std::fabs(f.x) * 0.35) * (side * f.x > 0.3 ? 0.7 : 1.0);
+        const double rootX = cx + side * 1.5 - f.x * 1.0;
+        const double tipX = rootX + side * span;
+        const double tipY = y - 4.5 + beat;
+        cairo_move_to(cr, rootX, y + 0.5);
+        cairo_line_to(cr, tipX, tipY);
+        cairo_curve_to(cr, tipX - side * 0.8, tipY + 3, tipX - side * 2.0, tipY + 4.5,
+                       tipX - side * 3.2, tipY + 5.8);
+        cairo_curve_to(cr, tipX - side * 4.0, tipY + 5, tipX - side * 4.8, tipY + 5.2,
+                       tipX - side * 5.6, tipY + 7.2);
+        cairo_curve_to(cr, rootX + side * 2.5, y + 3.5, rootX + side * 1.2, y + 4, rootX, y + 4);
+        cairo_close_path(cr);
+        FillOutline(cr, skin, Outline(skin), kLine);
+        cairo_move_to(cr, rootX, y + 0.5);
+        cairo_line_to(cr, tipX - side * 3.2, tipY + 5.8);
+        cairo_move_to(cr, tipX - side * 0.4, tipY + 0.6);
+        cairo_line_to(cr, tipX - side * 5.6, tipY + 7.2);
+        cairo_set_line_width(cr, 0.5);
+        Source(cr, Outline(skin));
+        cairo_stroke(cr);
+    }
+}
+
+// A thin tail curling out behind the hips, ending in a barb.
+void DrawTail(cairo_t* cr, const FigureLook& look, double cx, double hipY, Facing f, double sway) {
+    const double dir = f.x > 0.1 ? -1 : 1;
+    const double ex = cx + dir * 7.0 + sway;
+    const double ey = hipY + 1.0;
+    cairo_move_to(cr, cx - f.x * 1.5, hipY);
+    cairo_curve_to(cr, cx + dir * 3, hipY + 5.5, ex - dir * 1, ey + 3, ex, ey);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 1.1 + kLine * 1.6);
+    Source(cr, Outline(look.skin));
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 1.1);
+    Source(cr, look.skin);
+    cairo_stroke(cr);
+    cairo_move_to(cr, ex + dir * 0.2, ey - 2.2);
+    cairo_line_to(cr, ex + dir * 1.8, ey + 0.6);
+    cairo_line_to(cr, ex - dir * 1.2, ey + 0.8);
+    cairo_close_path(cr);
+    FillOutline(cr, look.skin, Outline(look.skin), 0.5);
+}
+
 void DrawHead(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing f, bool eyesShut) {
     const double r = 5.0 * look.headScale;
     DrawHeadgearBack(cr, look, cx, cy, r, f);
@@ -252,6 +431,21 @@ void DrawHead(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing 
             }
         }
     }
+    if (look.beard && !back) {
+        const double bx = cx + f.x * r * 0.35;
+        cairo_move_to(cr, bx - r * 0.75, cy + r * 0.35);
+        cairo_curve_to(cr, bx - r * 0.8, cy + r * 1.3, bx - r * 0.3, cy + r * 1.75, bx,
+                       cy + r * 1.8);
+        cairo_curve_to(cr, bx + r * 0.3, cy + r * 1.75, bx + r * 0.8, cy + r * 1.3, bx + r * 0.75,
+                       cy + r * 0.35);
+        cairo_curve_to(cr, bx + r * 0.3, cy + r * 0.75, bx - r * 0.3, cy + r * 0.75, bx - r * 0.75,
+                       cy + r * 0.35);
+        cairo_close_path(cr);
+        FillOutline(cr, look.hair, Outline(look.hair), kLine * 0.8);
+    }
+    if (look.hairStyle == Hair::Spiky && look.headgear != Headgear::Hood) {
+        DrawSpikes(cr, look, cx, cy, f);
+    }
     DrawHeadgear(cr, look, cx, cy, r, f);
 }
 
@@ -323,8 +517,20 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         cairo_restore(cr);
     }
 
-    // A cape seen from the front hangs behind everything else.
+    // A cape seen from the front hangs behind everything else; so do long hair and a scarf.
     if (look.cape && !back) DrawCape(cr, look, cx, 12.8 + bob + (1 - hs) * 3, 0, f, swing);
+    const double headY = 8.4 + bob + (1 - hs) * 3;
+    const double headX = cx + f.x * 0.4;
+    const bool facingViewer = f.y > 0.35;
+    const double sway = -swing * 0.6;
+    if (!back) {
+        if (look.wings) DrawWings(cr, look, cx, 13.5 + bob + (1 - hs) * 3, f, frame);
+        if (look.tail) DrawTail(cr, look, cx, hipY, f, sway);
+    }
+    if (facingViewer) {
+        DrawHairBack(cr, look, headX, headY, f, sway);
+        if (look.scarf) DrawScarfEnds(cr, look, cx, 12.8 + bob + (1 - hs) * 3, f, sway);
+    }
 
     // Legs: the one further from the viewer first.
     const double legW = 2.3 * std::sqrt(look.bulk);
@@ -342,6 +548,25 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         }
     }
     const double shoulderY = 12.8 + bob + (1 - hs) * 3;
+    if (look.robe) {
+        // A long robe from the waist to the ankles, its hem swinging with the stride.
+        const double top = hipY - 1.5;
+        const double hem = 23.2;
+        const double w = 3.9 * look.bulk;
+        cairo_move_to(cr, cx - w * 1.02, top);
+        cairo_line_to(cr, cx + w * 1.02, top);
+        cairo_line_to(cr, cx + w * 1.42 + swing * f.x * 0.6, hem);
+        cairo_curve_to(cr, cx + w * 0.5, hem + 0.9, cx - w * 0.5, hem + 0.9,
+                       cx - w * 1.42 + swing * f.x * 0.6, hem);
+        cairo_close_path(cr);
+        FillOutline(cr, Darken(look.coat, 0.1), Outline(look.coat), kLine);
+        cairo_move_to(cr, cx - w * 1.38 + swing * f.x * 0.6, hem - 0.9);
+        cairo_curve_to(cr, cx - w * 0.5, hem, cx + w * 0.5, hem, cx + w * 1.38 + swing * f.x * 0.6,
+                       hem - 0.9);
+        cairo_set_line_width(cr, 0.9);
+        Source(cr, look.trim);
+        cairo_stroke(cr);
+    }
 
     // Back arm (behind the body when turned).
     const double bw = 3.9 * look.bulk;
@@ -399,6 +624,19 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         cairo_stroke(cr);
     }
     if (look.cape && back) DrawCape(cr, look, cx, shoulderY, 0, f, swing);
+    if (back) {
+        if (look.tail) DrawTail(cr, look, cx, hipY, f, sway);
+        if (look.wings) DrawWings(cr, look, cx, shoulderY + 0.7, f, frame);
+    }
+    if (!facingViewer) {
+        if (look.scarf) DrawScarfEnds(cr, look, cx, shoulderY, f, sway);
+        DrawHairBack(cr, look, headX, headY, f, sway);
+    }
+    if (look.scarf) {
+        // The wrap round the neck.
+        RoundRectPath(cr, cx - 2.6, shoulderY - 0.9, 5.2, 1.9, 0.8);
+        FillOutline(cr, look.trim, Outline(look.trim), 0.5);
+    }
 
     // Front arm(s) and the weapon.
     std::pair<double, double> hand;
@@ -419,8 +657,7 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
     }
 
     // Head.
-    const double headY = 8.4 + bob + (1 - hs) * 3;
-    DrawHead(cr, look, cx + f.x * 0.4, headY, f, pose == Pose::Down);
+    DrawHead(cr, look, headX, headY, f, pose == Pose::Down);
     if (pose == Pose::Rest) {
         // Breathless puffs.
         for (int i = 0; i < 3; ++i) {
@@ -440,9 +677,8 @@ void EnterUnitCell(cairo_t* cr, int w, int h) {
     cairo_scale(cr, scale, scale);
 }
 
-void DrawCellGrid(Canvas& canvas, int w, int h, int columns, int rows,
+void DrawCellGrid(cairo_t* cr, int w, int h, int columns, int rows,
                   const std::function<void(cairo_t*, int, int)>& draw) {
-    cairo_t* cr = canvas.Cr();
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < columns; ++c) {
             CellScope cell(cr, c * w, r * h, w, h);
@@ -450,6 +686,78 @@ void DrawCellGrid(Canvas& canvas, int w, int h, int columns, int rows,
             draw(cr, r, c);
         }
     }
+}
+
+void DrawCellGrid(Canvas& canvas, int w, int h, int columns, int rows,
+                  const std::function<void(cairo_t*, int, int)>& draw) {
+    DrawCellGrid(canvas.Cr(), w, h, columns, rows, draw);
+}
+
+void DrawCrisp(Canvas& canvas, const std::function<void(cairo_t*)>& paint) {
+    constexpr int kFine = 4;
+    const int w = canvas.Width();
+    const int h = canvas.Height();
+    cairo_surface_t* fine = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w * kFine, h * kFine);
+    cairo_t* cr = cairo_create(fine);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_scale(cr, kFine, kFine);
+    paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_flush(fine);
+    const unsigned char* src = cairo_image_surface_get_data(fine);
+    const int srcStride = cairo_image_surface_get_stride(fine);
+    cairo_surface_t* target = canvas.Surface();
+    cairo_surface_flush(target);
+    unsigned char* dst = cairo_image_surface_get_data(target);
+    const int dstStride = cairo_image_surface_get_stride(target);
+    constexpr int kCount = kFine * kFine;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            std::uint32_t keys[kCount];
+            int solid = 0;
+            std::uint32_t sum[4] = {0, 0, 0, 0};
+            for (int k = 0; k < kCount; ++k) {
+                const int sx = x * kFine + k % kFine;
+                const int sy = y * kFine + k / kFine;
+                const std::uint32_t px =
+                    *reinterpret_cast<const std::uint32_t*>(src + sy * srcStride + sx * 4);
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += (px >> (8 * c)) & 0xFF;
+                const std::uint32_t a = px >> 24;
+                if (a < 230) continue;
+                // Colour key on the 4-bit grid, un-premultiplied.
+                std::uint32_t key = 0;
+                for (int c = 0; c < 3; ++c) {
+                    const std::uint32_t v = (((px >> (8 * c)) & 0xFF) * 255 + a / 2) / a;
+                    key |= QuantiseChannel(static_cast<int>(std::min(v, 255u))) << (8 * c);
+                }
+                keys[solid] = key;
+                ++solid;
+            }
+            std::uint32_t out;
+            if (solid * 2 >= kCount) {
+                int best = 0;
+                int bestVotes = 0;
+                for (int i = 0; i < solid; ++i) {
+                    int votes = 0;
+                    for (int j = 0; j < solid; ++j)
+                        votes += keys[j] == keys[i];
+                    if (votes > bestVotes) {
+                        bestVotes = votes;
+                        best = i;
+                    }
+                }
+                out = 0xFF000000u | keys[best];
+            } else {
+                out = 0;
+                for (int c = 0; c < 4; ++c)
+                    out |= ((sum[c] + kCount / 2) / kCount) << (8 * c);
+            }
+            *reinterpret_cast<std::uint32_t*>(dst + y * dstStride + x * 4) = out;
+        }
+    }
+    cairo_surface_mark_dirty(target);
+    cairo_surface_destroy(fine);
 }
 
 } // namespace velkan::image

@@ -29,9 +29,17 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
 // (w / 2, h / 2 + 8), as the game anchors sprites drawn at double size.
 void EnterUnitCell(cairo_t* cr, int w, int h);
 
+// Paints a whole sheet crisp, as pixel art: `paint` draws on a context 4 times finer and
+// without anti-aliasing; each texel that is mostly covered by opaque paint takes the most
+// common colour of its samples (edges inside the figure fall on whole texels), and only the
+// texels along the silhouette and soft effects (shadows, glows) are averaged.
+void DrawCrisp(Canvas& canvas, const std::function<void(cairo_t*)>& paint);
+
 // Fills a sheet of `columns` x `rows` cells of w x h: draw(cr, row, column) paints one
 // unit cell (already clipped and mapped).
 void DrawCellGrid(Canvas& canvas, int w, int h, int columns, int rows,
+                  const std::function<void(cairo_t*, int, int)>& draw);
+void DrawCellGrid(cairo_t* cr, int w, int h, int columns, int rows,
                   const std::function<void(cairo_t*, int, int)>& draw);
 
 } // namespace velkan::image

@@ -92,8 +92,9 @@ std::vector<ImageRecipe> GameImages() {
             list.push_back(Placeholder("ene_52000"));
             continue;
         }
-        list.push_back(
-            {"ene_" + std::to_string(id), 256, 256, [id](Canvas& c) { DrawBossLayer(c, id); }});
+        // Shaded reliefs: their wide gradients take the ordered pattern.
+        list.push_back({"ene_" + std::to_string(id), 256, 256,
+                        [id](Canvas& c) { DrawBossLayer(c, id); }, true});
     }
     list.push_back({"ene_shade", 256, 256, DrawBossShadow});
     list.push_back({"tama_ene", 256, 256, DrawEnemyShots});

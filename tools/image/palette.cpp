@@ -28,33 +28,45 @@ const std::array<FigureLook, 8>& Looks() {
         l[0] = MakeLook(0xB8402A, 0xC8283A, 0xF2C14E, 0x3A2A40, 0x402010, 0xFF8A2A, Headgear::Band,
                         Weapon::Staff);
         l[0].cape = true;
+        l[0].hairStyle = Hair::Spiky;
         // melfi: a light-caster in azure and white with a glowing orb.
         l[1] = MakeLook(0xF5DC82, 0x3C78D8, 0xF0F4FF, 0x2A3A6A, 0x2050A0, 0x7FE3FF, Headgear::None,
                         Weapon::Orb);
         l[1].skirt = true;
+        l[1].hairStyle = Hair::Long;
         // tovan: a sturdy earth sage in olive and bronze with a heavy staff.
         l[2] = MakeLook(0x5A3A22, 0x6E8B3D, 0xC89A4A, 0x4A3A28, 0x2A3A10, 0xA6E07A, Headgear::Hood,
                         Weapon::Staff);
         l[2].bulk = 1.12;
+        l[2].robe = true;
+        l[2].beard = true;
         // gribb: a silver-haired blade dancer in violet.
         l[3] = MakeLook(0xD8DCE8, 0x7A3CB8, 0xE6C8FF, 0x2C2040, 0x6020A0, 0xC070FF, Headgear::None,
                         Weapon::Sword);
+        l[3].hairStyle = Hair::Ponytail;
+        l[3].bulk = 0.92;
+        l[3].height = 1.05;
         // pellow: a small witch in pink and cream with a pointed hat and a book.
         l[4] = MakeLook(0xFFC86A, 0xD0408A, 0xFFF0D8, 0x5A2A48, 0x802050, 0xFF9ED8,
                         Headgear::WitchHat, Weapon::Book);
         l[4].skirt = true;
         l[4].bulk = 1.05;
+        l[4].hairStyle = Hair::TwinTails;
+        l[4].height = 0.9;
+        l[4].headScale = 1.08;
         // sanvee: a quick lancer in teal with yellow trim.
         l[5] = MakeLook(0x2A2A34, 0x1E9A8E, 0xF6D24A, 0x1A3A3A, 0x104040, 0x6AF2D8, Headgear::Crest,
                         Weapon::Lance);
         // horvik: a grey-bearded gunsmith in burnt orange and brown.
         l[6] = MakeLook(0x9A9AA2, 0xC86A22, 0x6A4226, 0x3A2C22, 0x302010, 0xFFB04A,
                         Headgear::Helmet, Weapon::Gun);
-        l[6].bulk = 1.1;
+        l[6].bulk = 1.22;
+        l[6].beard = true;
         // quenby: a swift fan dancer in navy with a red scarf.
         l[7] = MakeLook(0xF4F4F8, 0x24306A, 0xE23A4A, 0x1C2040, 0x2A3A8A, 0xFF6A8A, Headgear::None,
                         Weapon::Fan);
-        l[7].cape = true;
+        l[7].scarf = true;
+        l[7].hairStyle = Hair::Bun;
         return l;
     }();
     return looks;

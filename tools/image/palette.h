@@ -7,6 +7,7 @@ namespace velkan::image {
 
 enum class Headgear { None, Hood, WitchHat, Band, Helmet, Horns, Crest };
 enum class Weapon { None, Staff, Sword, Lance, Book, Orb, Fan, Gun, Claws };
+enum class Hair { Short, Spiky, Long, Ponytail, TwinTails, Bun };
 
 struct FigureLook {
     Rgb hair, skin, coat, trim, legs, eyes, accent;
@@ -17,6 +18,12 @@ struct FigureLook {
     bool cape = false;
     bool skirt = false;
     double headScale = 1.0;
+    Hair hairStyle = Hair::Short;
+    bool beard = false;
+    bool robe = false;  // a long robe over the legs down to the feet
+    bool scarf = false; // a long scarf in the trim colour streaming behind
+    bool wings = false; // bat wings on the back
+    bool tail = false;  // a barbed tail
 };
 
 // Player characters 0-7: zaruk, melfi, tovan, gribb, pellow, sanvee, horvik, quenby.

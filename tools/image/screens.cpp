@@ -35,7 +35,7 @@ Scene DawnScene(int seed) {
     return s;
 }
 
-// The Velkan logo: big gradient letters with an outline and a glow, centred on (cx, baseline).
+// The Korvath logo: big gradient letters with an outline and a glow, centred on (cx, baseline).
 void PaintLogo(cairo_t* cr, double cx, double baseline, double size) {
     Glow(cr, cx, baseline - size * 0.35, size * 2.2, Hex(0xFF8A3A), 0.25);
     TextStyle logo;
@@ -47,14 +47,14 @@ void PaintLogo(cairo_t* cr, double cx, double baseline, double size) {
     logo.outlineWidth = size * 0.06;
     logo.bold = true;
     logo.shadow = size * 0.05;
-    DrawText(cr, "VELKAN", cx, baseline, logo, Align::Centre);
+    DrawText(cr, "Korvath", cx, baseline, logo, Align::Centre);
     TextStyle sub;
     sub.size = size * 0.3;
     sub.fill = Hex(0xE8F0FF);
     sub.outline = Hex(0x1A2040);
     sub.outlineWidth = size * 0.025;
     sub.bold = true;
-    DrawText(cr, "ヴェルカン 魔導戦記", cx, baseline + size * 0.45, sub, Align::Centre);
+    DrawText(cr, "コルヴァス 魔導戦記", cx, baseline + size * 0.45, sub, Align::Centre);
 }
 
 void PaintLineUp(cairo_t* cr, double x, double ground, double scale, double spacing) {
@@ -88,7 +88,7 @@ void PaintOpening(cairo_t* cr, double x, double y, bool first) {
     t.outline = Hex(0x101020);
     t.outlineWidth = 1.5;
     t.bold = true;
-    DrawText(cr, first ? "古き魔導の国ヴェルカン" : "闇の塔が、ふたたび目覚めた", x + 160, y + 212,
+    DrawText(cr, first ? "古き魔導の国コルヴァス" : "闇の塔が、ふたたび目覚めた", x + 160, y + 212,
              t, Align::Centre);
 }
 

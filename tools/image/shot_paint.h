@@ -25,6 +25,9 @@ void PaintSparkle(cairo_t* cr, double cx, double cy, double r, Rgb colour, doubl
 void PaintDebris(cairo_t* cr, double cx, double cy, double size, int frame, Rgb colour, int seed);
 // Frame f of n of an explosion filling radius r: a flash, a fireball, smoke that thins.
 void PaintBlast(cairo_t* cr, double cx, double cy, double r, int frame, int frames, Rgb colour);
+// A fireball at stage t (0: the flash, 1: thin smoke) filling the `cell` x `cell` square at
+// the origin: a white-hot core, billowing fire, smoke and sparks (see explosion.cpp).
+void PaintFireball(cairo_t* cr, int cell, double t, int seed);
 // A lance, nose up, `length` tall.
 void PaintLance(cairo_t* cr, double cx, double cy, double length, double width, Rgb colour);
 // A crescent slash sweeping through frame f of n, nose up.

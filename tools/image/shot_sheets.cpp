@@ -4,6 +4,7 @@
 
 #include "image/art.h"
 #include "image/palette.h"
+#include "image/sculpt.h"
 #include "image/shot_paint.h"
 
 namespace velkan::image {
@@ -32,6 +33,76 @@ void DebrisRow(cairo_t* cr, double y, Rgb c, int seed) {
 void PaintRocketShell(cairo_t* cr, double cx, double cy, double r, Rgb c) {
     Glow(cr, cx, cy + r * 0.9, r * 0.8, Hex(0xFFC04A), 0.7);
     PaintShell(cr, cx, cy - r * 0.15, r * 0.85, c);
+}
+
+// Tovan's falling weight: a great boulder split by glowing seams, a rune ring carved in its
+// face, drawn 25 % taller than it shows because the game squashes it to 80 %.
+void PaintRuneBoulder(cairo_t* cr, Rgb magic) {
+    const double stretch = 1.25;
+    auto at = [&](double x, double y) { return Point{x, 80 + (y - 64) * stretch}; };
+    Glow(cr, 88, 80, 86, magic, 0.35);
+    Sculpture s;
+    s.ink = Hex(0x1A140E);
+    s.rim = magic;
+    s.rimStrength = 0.35;
+    std::vector<Point> outline;
+    for (int i = 0; i < 13; ++i) {
+        const double a = i * 2 * kPi / 13 + 0.2;
+        const double r = 0.86 + 0.14 * Hash(i, 77);
+        outline.push_back(at(88 + std::cos(a) * 82 * r, 64 + std::sin(a) * 58 * r));
+    }
+    SculptPart rock = Polygon(outline, 26, Hex(0x8A7A64));
+    rock.bulge = 30;
+    rock.surface = Surface::Cracks;
+    rock.grain = 16;
+    rock.glow = Lighten(magic, 0.2);
+    rock.gloss = 0.2;
+    s.Add(rock);
+    // Chunks fused to its rim.
+    const Point chunks[3] = {{30, 40}, {142, 100}, {120, 22}};
+    for (int k = 0; k < 3; ++k) {
+        std::vector<Point> chunk;
+        for (int i = 0; i < 7; ++i) {
+            const double a = i * 2 * kPi / 7;
+            const double r = 15 * (0.8 + 0.3 * Hash(k, i, 5));
+            chunk.push_back(
+                at(chunks[k].first + std::cos(a) * r, chunks[k].second + std::sin(a) * r * 0.8));
+        }
+        SculptPart part = Polygon(chunk, 8, Hex(0x7A6A56));
+        part.z = 14;
+        part.bulge = 12;
+        part.surface = Surface::Plates;
+        part.grain = 5;
+        s.Add(part);
+    }
+    // The carved rune ring with a triangle inside it, glowing.
+    std::vector<Point> ring;
+    for (int i = 0; i <= 24; ++i) {
+        const double a = i * 2 * kPi / 24;
+        ring.push_back(at(88 + std::cos(a) * 30, 64 + std::sin(a) * 24));
+    }
+    SculptPart band = CurvedTube(ring, 5, 5, Darken(magic, 0.2));
+    band.z = 34;
+    band.glows = true;
+    band.glow = Lighten(magic, 0.7);
+    s.Add(band);
+    for (int i = 0; i < 3; ++i) {
+        const double a = i * 2 * kPi / 3 - kPi / 2;
+        const double b = a + 2 * kPi / 3;
+        SculptPart stroke =
+            Tube(at(88 + std::cos(a) * 22, 64 + std::sin(a) * 18),
+                 at(88 + std::cos(b) * 22, 64 + std::sin(b) * 18), 3, 3, Darken(magic, 0.2));
+        stroke.z = 34;
+        stroke.glows = true;
+        stroke.glow = Lighten(magic, 0.7);
+        s.Add(stroke);
+    }
+    SculptPart core = Ellipse(88, 80, 9, 9 * stretch, magic);
+    core.z = 36;
+    core.glows = true;
+    core.glow = {1, 1, 1};
+    s.Add(core);
+    s.Paint(cr, 176, 160);
 }
 
 void Zaruk(cairo_t* cr, int sheet) {
@@ -155,40 +226,7 @@ void Tovan(cairo_t* cr, int sheet) {
         });
         break;
     case 5:
-        InCell(cr, 0, 0, 176, 160, [&] {
-            // A great rune boulder, drawn tall because the game squashes it to 80 %.
-            cairo_save(cr);
-            cairo_translate(cr, 88, 80);
-            cairo_scale(cr, 1, 1.2);
-            cairo_new_path(cr);
-            for (int i = 0; i < 12; ++i) {
-                const double a = i * kPi / 6;
-                const double rr = 62 * (0.92 + 0.08 * Hash(i, 21));
-                cairo_line_to(cr, std::cos(a) * rr * 1.3, std::sin(a) * rr);
-            }
-            cairo_close_path(cr);
-            cairo_path_t* rock = cairo_copy_path(cr);
-            FillShaded(cr, 0, 0, 80, Hex(0x8A7A62));
-            cairo_append_path(cr, rock);
-            cairo_set_line_width(cr, 3);
-            Source(cr, Hex(0x3A3024));
-            cairo_stroke(cr);
-            cairo_path_destroy(rock);
-            // Glowing runes.
-            Glow(cr, 0, 0, 40, c, 0.6);
-            cairo_arc(cr, 0, 0, 22, 0, 2 * kPi);
-            cairo_set_line_width(cr, 4);
-            Source(cr, Lighten(c, 0.5));
-            cairo_stroke(cr);
-            for (int i = 0; i < 3; ++i) {
-                const double a = i * 2 * kPi / 3 - kPi / 2;
-                cairo_move_to(cr, std::cos(a) * 12, std::sin(a) * 12);
-                cairo_line_to(cr, std::cos(a) * 34, std::sin(a) * 34);
-            }
-            cairo_set_line_width(cr, 3);
-            cairo_stroke(cr);
-            cairo_restore(cr);
-        });
+        InCell(cr, 0, 0, 176, 160, [&] { PaintRuneBoulder(cr, c); });
         InCell(cr, 0, 160, 64, 64, [&] { PaintFieldRing(cr, 32, 32, 31.5, c); });
         break;
     default:
@@ -480,15 +518,6 @@ void DrawShotSheet(Canvas& canvas, int character, int sheet) {
         break;
     default:
         break;
-    }
-}
-
-void DrawExplosionStrip(Canvas& canvas, int cell) {
-    cairo_t* cr = canvas.Cr();
-    const double r = cell / 2.0 - 0.5;
-    for (int f = 0; f < 6; ++f) {
-        CellScope scope(cr, cell * f, 0, cell, cell);
-        PaintBlast(cr, cell / 2.0, cell / 2.0, r, f, 6, Hex(0xFF8A2A));
     }
 }
 

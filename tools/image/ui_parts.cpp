@@ -46,7 +46,7 @@ void PaintHeader(cairo_t* cr) {
     }
     TextStyle t = LabelStyle(26);
     t.face = Face::Gothic;
-    DrawTextInBox(cr, "VELKAN", 188, 6, 200, 36, t);
+    DrawTextInBox(cr, "Korvath", 188, 6, 200, 36, t);
 }
 
 void PaintEntries(cairo_t* cr) {

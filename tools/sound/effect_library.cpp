@@ -4,6 +4,7 @@
 
 #include "sound/effect_voices.h"
 #include "sound/envelope.h"
+#include "sound/mastering.h"
 #include "sound/noise.h"
 #include "sound/sound_lists.h"
 
@@ -14,17 +15,18 @@ namespace {
 using Kind = Biquad::Kind;
 using enum Waveform;
 
-// Peak levels by role: menu sounds clear, frequent battle sounds lower so that many can stack,
-// blasts fullest, unused keys quiet.
-constexpr float kLevelUi = 0.8f;
-constexpr float kLevelShot = 0.7f;
-constexpr float kLevelFrequent = 0.5f;
-constexpr float kLevelBlast = 0.95f;
-constexpr float kLevelUnused = 0.25f;
+// Levels by role, as the loudest 100 ms at the game's effect volume against the music's
+// loudness (LU): menu sounds clear over the music, frequent battle sounds a little under it so
+// that many can stack, blasts fullest, unused keys quiet.
+constexpr float kLevelUi = 2.0f;
+constexpr float kLevelShot = 0.0f;
+constexpr float kLevelFrequent = -2.5f;
+constexpr float kLevelBlast = 3.0f;
+constexpr float kLevelUnused = -4.0f;
 
 struct Effect {
     Mono signal;
-    float level;
+    float level; // LU against the music (kLevel...)
 };
 
 Mono Sum(std::initializer_list<Layer> layers) {
@@ -83,7 +85,7 @@ Effect Design(int index) {
                                       .tau = 0.12f,
                                       .length = 0.35f,
                                       .seed = 21});
-        return {Sum({{&thunk, 0.0f, 1.0f}, {&air, 0.01f, 0.15f}}), kLevelShot};
+        return {Sum({{&thunk, 0.0f, 1.0f}, {&air, 0.01f, 0.3f}}), kLevelShot};
     }
     case 3: { // beam: a rising energy hum of about a second
         Mono hum(SamplesFor(1.05f));
@@ -250,9 +252,14 @@ Effect Design(int index) {
                         .cutoff = 900.0f};
         Tone beat = buzz;
         beat.from = beat.to = 116.5f;
+        // The octave above carries the buzz on small speakers that cannot play 110 Hz.
+        Tone upper = buzz;
+        upper.from = upper.to = 220.0f;
+        upper.cutoff = 2000.0f;
         const Mono a = RenderTone(buzz);
         const Mono b = RenderTone(beat);
-        Mono out = Sum({{&a, 0.0f, 1.0f}, {&b, 0.0f, 0.8f}});
+        const Mono c = RenderTone(upper);
+        Mono out = Sum({{&a, 0.0f, 1.0f}, {&b, 0.0f, 0.8f}, {&c, 0.0f, 0.6f}});
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] *= Fade(static_cast<float>(i) / kSampleRate, 0.3f, 0.0f, 0.05f);
         return {out, kLevelUi};
@@ -275,7 +282,7 @@ Effect Design(int index) {
                             .tau = 0.03f,
                             .length = 0.16f,
                             .cutoff = 5000.0f}),
-                kLevelUi * 0.8f};
+                kLevelUi - 1.0f};
     case 19: { // item: an upward sparkle
         const Mono c = RenderBell(2093.0f, 3.0f, 1.2f, 0.12f, 0.4f);
         const Mono e = RenderBell(2637.0f, 3.0f, 1.2f, 0.12f, 0.4f);
@@ -356,7 +363,7 @@ Effect Design(int index) {
         Mono out = Sum({{&whistle, 0.0f, 1.0f}, {&air, 0.0f, 0.3f}});
         for (std::size_t i = 0; i < out.size(); ++i)
             out[i] *= Fade(static_cast<float>(i) / kSampleRate, 1.6f, 0.0f, 0.08f);
-        return {out, kLevelBlast * 0.8f};
+        return {out, kLevelBlast - 1.0f};
     }
     case 26: { // enemy lob: an upward bloop
         const Mono bloop = RenderTone({.wave = Square,
@@ -525,10 +532,10 @@ Effect Design(int index) {
                                         .from = 4000.0f,
                                         .to = 4000.0f,
                                         .attack = 0.0003f,
-                                        .tau = 0.008f,
+                                        .tau = 0.02f,
                                         .length = 0.16f,
                                         .seed = 39});
-        const Mono body = Zap(2000.0f, 1200.0f, 0.02f, 0.012f, 0.5f);
+        const Mono body = Zap(2000.0f, 1200.0f, 0.02f, 0.03f, 0.5f);
         return {Sum({{&click, 0.0f, 1.0f}, {&body, 0.0f, 0.5f}}), kLevelFrequent};
     }
     case 40: // enemy aimed shot: zap
@@ -582,11 +589,11 @@ Effect Design(int index) {
                                        .sweep = 0.02f,
                                        .q = 1.2f,
                                        .attack = 0.0003f,
-                                       .tau = 0.01f,
+                                       .tau = 0.025f,
                                        .length = 0.16f,
                                        .seed = 45});
         const Mono knock = RenderTone(
-            {.from = 1800.0f, .to = 900.0f, .sweep = 0.02f, .tau = 0.015f, .length = 0.1f});
+            {.from = 1800.0f, .to = 900.0f, .sweep = 0.02f, .tau = 0.035f, .length = 0.14f});
         return {Sum({{&tick, 0.0f, 1.0f}, {&knock, 0.0f, 0.5f}}), kLevelFrequent};
     }
     case 46: // light swish, both cast and swing
@@ -652,7 +659,8 @@ Effect Design(int index) {
 Mono RenderEffect(int index) {
     Effect effect = Design(index);
     if (effect.level == kLevelBlast) SoftClip(effect.signal, 1.6f);
-    NormalisePeak(effect.signal, effect.level);
+    NormalisePeak(effect.signal, 1.0f);
+    MasterEffect(effect.signal, kMusicLoudness + effect.level - kEffectVolumeDb);
     PadTo(effect.signal, SamplesFor(kMinimumEffectSeconds));
     return effect.signal;
 }

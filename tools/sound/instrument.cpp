@@ -166,7 +166,7 @@ Mono Organ(float f, float held) {
     const Adsr env{0.01f, 0.05f, 0.9f, 0.08f};
     Mono out(SamplesFor(AdsrLength(env, held)));
     constexpr float kHarmonics[] = {1.0f, 2.0f, 3.0f, 4.0f, 6.0f};
-    constexpr float kLevels[] = {1.0f, 0.6f, 0.35f, 0.2f, 0.1f};
+    constexpr float kLevels[] = {1.0f, 0.7f, 0.5f, 0.35f, 0.25f};
     std::vector<Oscillator> sines(5, Oscillator(Waveform::Sine));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const float t = Seconds(i);

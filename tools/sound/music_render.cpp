@@ -3,6 +3,7 @@
 #include <map>
 #include <tuple>
 
+#include "sound/mastering.h"
 #include "sound/music_tracks.h"
 #include "sound/reverb.h"
 #include "sound/sound_lists.h"
@@ -19,31 +20,29 @@ struct ChannelMix {
 
 // Levels of the instruments in the mix, in the order of Instrument.
 constexpr std::array<ChannelMix, kInstrumentCount> kMix{{
-    {0.30f, 0.25f, 0.25f}, // Lead
-    {0.22f, 0.20f, 0.25f}, // SquareLead
-    {0.30f, 0.30f, 0.10f}, // Brass
-    {0.32f, 0.35f, 0.20f}, // Bell
-    {0.26f, 0.25f, 0.00f}, // EPiano
-    {0.13f, 0.40f, 0.00f}, // Pad
-    {0.16f, 0.40f, 0.00f}, // Strings
-    {0.36f, 0.05f, 0.00f}, // Bass
-    {0.42f, 0.00f, 0.00f}, // SubBass
-    {0.26f, 0.30f, 0.15f}, // Pluck
-    {0.10f, 0.25f, 0.20f}, // Arp
-    {0.16f, 0.30f, 0.00f}, // Organ
-    {0.65f, 0.05f, 0.00f}, // Kick
+    {0.36f, 0.25f, 0.25f}, // Lead
+    {0.27f, 0.20f, 0.25f}, // SquareLead
+    {0.34f, 0.30f, 0.10f}, // Brass
+    {0.38f, 0.35f, 0.20f}, // Bell
+    {0.30f, 0.25f, 0.00f}, // EPiano
+    {0.14f, 0.40f, 0.00f}, // Pad
+    {0.19f, 0.40f, 0.00f}, // Strings
+    {0.32f, 0.05f, 0.00f}, // Bass
+    {0.20f, 0.00f, 0.00f}, // SubBass
+    {0.30f, 0.30f, 0.15f}, // Pluck
+    {0.12f, 0.25f, 0.20f}, // Arp
+    {0.18f, 0.30f, 0.00f}, // Organ
+    {0.55f, 0.05f, 0.00f}, // Kick
     {0.40f, 0.20f, 0.00f}, // Snare
-    {0.14f, 0.05f, 0.00f}, // ClosedHat
-    {0.12f, 0.10f, 0.00f}, // OpenHat
+    {0.18f, 0.05f, 0.00f}, // ClosedHat
+    {0.14f, 0.10f, 0.00f}, // OpenHat
     {0.16f, 0.20f, 0.00f}, // Crash
-    {0.40f, 0.20f, 0.00f}, // Tom
+    {0.36f, 0.20f, 0.00f}, // Tom
     {0.32f, 0.25f, 0.00f}, // Clap
-    {0.12f, 0.10f, 0.00f}, // Shaker
-    {0.45f, 0.30f, 0.00f}, // Timpani
+    {0.15f, 0.10f, 0.00f}, // Shaker
+    {0.40f, 0.30f, 0.00f}, // Timpani
     {0.16f, 0.30f, 0.00f}, // Riser
 }};
-
-constexpr float kPeakLevel = 0.708f; // -3 dBFS
 
 // Removes any constant offset (a first-order high-pass near 5 Hz).
 void BlockOffset(Mono& signal) {
@@ -147,10 +146,9 @@ RenderedTrack RenderTrack(int track) {
     }
     result.audio = mixer.Finish(style, framesPerBeat / kSampleRate);
 
-    // Levelling without memory (a fixed gain and a soft knee), so the repeats stay identical.
-    NormalisePeak(result.audio, 1.0f);
-    SoftClip(result.audio, 1.15f);
-    NormalisePeak(result.audio, kPeakLevel);
+    // The house loudness over the loop, true peaks under the ceiling; the limiter forgets
+    // within a fraction of a second, so the repeats stay identical.
+    MasterTrack(result.audio, result.loopStart, result.loopEnd);
     const std::size_t fade = SamplesFor(0.3);
     for (std::size_t i = 0; i < fade; ++i) {
         const float gain = static_cast<float>(i) / static_cast<float>(fade);

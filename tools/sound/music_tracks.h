@@ -15,7 +15,7 @@ inline constexpr double kTailSeconds = 4.0;
 const TrackStyle& TrackStyleFor(int track);
 
 struct RenderedTrack {
-    Stereo audio;            // 22050 Hz, peaks about -3 dBFS
+    Stereo audio;            // 22050 Hz, mastered (mastering.h)
     std::uint32_t loopStart; // sample frames, as the game computes them
     std::uint32_t loopEnd;
 };

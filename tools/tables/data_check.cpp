@@ -16,6 +16,11 @@ namespace {
 
 namespace stage_files = formats::stage_files;
 
+// Water (row 2) and cliff (row 3) tiles show ground nobody walks on.
+bool IsObstacleTile(int tile) {
+    return tile / 100 == 2 || tile / 100 == 3;
+}
+
 std::string CardLabel(int character, int card) {
     return "card " + std::to_string(character) + "/" + std::to_string(card);
 }
@@ -245,6 +250,33 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
         }
     }
     if (pockets > 0) fault(std::to_string(pockets) + " open cells closed off from the start");
+    // What the ground shows is what it does: water and rock tiles in the field block, and
+    // nothing invisible blocks open ground.
+    int falseWater = 0, hiddenBlocks = 0;
+    for (int y = kClampBorder; y < stage.height - kClampBorder; ++y) {
+        for (int x = kClampBorder; x < stage.width - kClampBorder; ++x) {
+            const std::size_t i = static_cast<std::size_t>(y) * stage.width + x;
+            const bool obstacleTile = IsObstacleTile(stage.Tile(x, y));
+            falseWater += obstacleTile && !blocked[i];
+        }
+    }
+    for (int y = 0; y < stage.height; ++y) {
+        for (int x = 0; x < stage.width; ++x) {
+            const int id = stage.Tower(x, y);
+            Box box{};
+            if (ClassifyTower(id) != TowerClass::Blocker || !MovementBox(id, x, y, box)) continue;
+            for (int cy = (box.top + 16) / 32; cy * 32 < box.bottom; ++cy) {
+                for (int cx = (box.left + 16) / 32; cx * 32 < box.right; ++cx) {
+                    if (stage.InClamp(cx, cy) && !IsObstacleTile(stage.Tile(cx, cy)))
+                        ++hiddenBlocks;
+                }
+            }
+        }
+    }
+    if (falseWater > 0)
+        fault(std::to_string(falseWater) + " water or rock cells in the field that block nothing");
+    if (hiddenBlocks > 0)
+        fault(std::to_string(hiddenBlocks) + " cells of open ground held by an invisible blocker");
     auto far = [&](int x, int y, double cells) {
         return std::hypot(x - startX, y - startY) >= cells;
     };
@@ -255,9 +287,14 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
     for (const Actor& a : actors) {
         const std::string at =
             std::to_string(a.id) + " at " + std::to_string(a.x) + "," + std::to_string(a.y);
+        const std::size_t cell = static_cast<std::size_t>(a.y) * stage.width + a.x;
         if (!stage.InClamp(a.x, a.y))
             fault(at + " lies outside the clamp region");
-        else if (!reached[static_cast<std::size_t>(a.y) * stage.width + a.x]) {
+        else if (blocked[cell])
+            fault(at + " is spawned inside a tower, wall or rock");
+        else if (IsObstacleTile(stage.Tile(a.x, a.y)))
+            fault(at + " is spawned in water or on rock");
+        else if (!reached[cell]) {
             fault(at + " cannot be reached on foot");
         }
         if (a.wave == 0) {
@@ -275,6 +312,14 @@ void CheckStage(const Stage& stage, int objectCount, Problems& problems) {
                 }
             }
         }
+    }
+    // A way on foot from the start to every wave.
+    for (int w = 0; w <= lastWave; ++w) {
+        const bool reachable = std::any_of(actors.begin(), actors.end(), [&](const Actor& a) {
+            return a.wave == w && stage.InClamp(a.x, a.y) &&
+                   reached[static_cast<std::size_t>(a.y) * stage.width + a.x];
+        });
+        if (waveSize[w] > 0 && !reachable) fault("no way on foot to wave " + std::to_string(w));
     }
     if (bosses != (stage.number == kStageCount ? 1 : 0)) fault("boss count");
 }

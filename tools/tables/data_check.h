@@ -1,7 +1,8 @@
 // The validator of the game's data: reads what a program folder holds with the game's own
 // formats and checks the counts and the invariants the game relies on but never checks itself
 // (firing intervals, hit radii, MP within reach, HP and MP ranges, empty card cells, the
-// new-player progress, and for every stage its ids, waves, clamp, reachability on foot and the
+// new-player progress, and for every stage its ids, waves, clamp, a way on foot to every wave,
+// no enemy spawned inside a tower, wall, rock or water, tiles that show what blocks, and the
 // record budget).
 #pragma once
 

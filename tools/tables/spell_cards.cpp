@@ -3,6 +3,7 @@
 // that level and press cards cost 15-45 % of it.
 #include "tables/spell_cards.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace velkan::tables {
@@ -725,6 +726,13 @@ constexpr CharacterRows kQuenby = {{
 constexpr std::array<const CharacterRows*, kCharacterCount> kAllRows = {
     &kZaruk, &kMelfi, &kTovan, &kGribb, &kPellow, &kSanvee, &kHorvik, &kQuenby};
 
+// A card's damage grows with its unlock level: the rows hold the power of a level-0 card,
+// and a card unlocked at level L hits 1 + L / 15 times as hard (so that a card keeps up with
+// the HP of the stages it opens for).
+int CardPower(int damage, int unlockLevel) {
+    return static_cast<int>(std::lround(damage * (1.0 + unlockLevel / 15.0)));
+}
+
 // Description line 3: the power and the MP a firing costs, in full-width digits.
 std::string PowerLine(const WeaponRecord& record) {
     const int power = record.damage > 0 ? record.damage : record.burstDamage;
@@ -749,8 +757,10 @@ std::array<SpellCard, kCardCount> BuildCards() {
                 continue;
             }
             card.present = true;
+            card.record.damage = CardPower(row.record.damage, row.unlockLevel);
+            card.record.burstDamage = CardPower(row.record.burstDamage, row.unlockLevel);
             card.name = row.name;
-            card.description = {row.kind, row.pattern, PowerLine(row.record), row.flavour};
+            card.description = {row.kind, row.pattern, PowerLine(card.record), row.flavour};
         }
     }
     return cards;

@@ -89,15 +89,18 @@ public:
         stage_.Resize(plan.width, plan.height);
         ground_.assign(stage_.tiles.size(), Ground::Plain);
         reserved_.assign(stage_.tiles.size(), false);
+        // Tower records leave room for the player, the largest wave and what huts and nests
+        // release within the records the battle visits.
+        recordLimit_ = ObjectCountOfStage(plan.number) - 400 - 1 - plan.enemies - 40;
     }
 
     Stage Build() {
         PaintGround();
-        if (plan_.features & kPillars) {
+        const StageLayout layout = LayoutOfStage(plan_.number);
+        if (layout == StageLayout::kArena) {
             BuildBossArena();
         } else {
-            ChooseStart();
-            LayPath();
+            LayOut(layout);
             PlaceFieldObstacles();
             PlaceBorderDecoration();
             PlaceWaves();
@@ -138,13 +141,16 @@ private:
         }
     }
 
-    void ChooseStart() {
-        const int corner = random_.Below(4);
-        start_.x = (corner & 1) ? Right() - 2 : Left() + 2;
-        start_.y = (corner & 2) ? Bottom() - 2 : Top() + 2;
-        stage_.Enemy(start_.x, start_.y) = kPlayerStart;
-        Reserve(start_, 2);
+    void SetStart(Cell c, int keepClear = 2) {
+        start_ = c;
+        stage_.Enemy(c.x, c.y) = kPlayerStart;
+        Reserve(start_, keepClear);
     }
+    Cell CornerCell(int corner, int inset) const {
+        return {(corner & 1) ? Right() - inset : Left() + inset,
+                (corner & 2) ? Bottom() - inset : Top() + inset};
+    }
+    void ChooseStart() { SetStart(CornerCell(random_.Below(4), 2)); }
 
     void MarkPath(int x, int y) {
         for (int dy = 0; dy < 2; ++dy) {
@@ -215,6 +221,7 @@ private:
     // records it took (0 when refused).
     int TryPlace(const std::vector<Piece>& pieces, int spacing, bool inField) {
         if (pieces.empty() || !RoomFor(pieces, spacing, inField)) return 0;
+        if (towerCount_ + static_cast<int>(pieces.size()) > recordLimit_) return 0;
         for (const Piece& piece : pieces) {
             stage_.Tower(piece.cell.x, piece.cell.y) = piece.id;
         }
@@ -226,6 +233,7 @@ private:
         for (const Piece& piece : pieces) {
             if (piece.ground != Ground::Plain) ground_[Index(piece.cell)] = piece.ground;
         }
+        towerCount_ += static_cast<int>(pieces.size());
         return static_cast<int>(pieces.size());
     }
 
@@ -259,7 +267,7 @@ private:
 
     void PlaceFieldObstacles() {
         const unsigned f = plan_.features;
-        int budget = std::max(4, plan_.towers * 55 / 100);
+        int budget = std::max(4, plan_.towers * 55 / 100 - structureRecords_ / 2);
         const int maxRadius = std::max(1, FieldSize() / 14);
         if (f & kPond) {
             const int share = std::max(5, budget * 35 / 100);
@@ -366,7 +374,7 @@ private:
                 }
             }
         }
-        int budget = plan_.towers - total;
+        int budget = std::max(plan_.towers - total, plan_.towers / 4);
         for (int attempt = 0; attempt < 4000 && budget > 0; ++attempt) {
             const Cell c = borderCell(2, 7);
             if (ground_[Index(c)] != Ground::Plain) continue;
@@ -376,6 +384,608 @@ private:
                     : kFieldKinds[random_.Below(static_cast<int>(kFieldKinds.size()))];
             budget -= TryPlace({{c, TowerId(kind), Ground::Plain}}, 2, false);
         }
+    }
+
+    // --- the plan's structures -----------------------------------------------------------
+
+    bool InField(Cell c) const {
+        return c.x >= Left() && c.x <= Right() && c.y >= Top() && c.y <= Bottom();
+    }
+    Cell FieldCentre() const { return {(Left() + Right()) / 2, (Top() + Bottom()) / 2}; }
+    std::vector<bool> EmptyMask() const { return std::vector<bool>(stage_.tiles.size(), false); }
+
+    // Paves the cells of a rectangle (clipped to the field) and keeps obstacles off them.
+    void PaveRect(int x0, int y0, int x1, int y1) {
+        for (int y = std::min(y0, y1); y <= std::max(y0, y1); ++y) {
+            for (int x = std::min(x0, x1); x <= std::max(x0, x1); ++x) {
+                if (!InField({x, y})) continue;
+                ground_[Index({x, y})] = Ground::Path;
+                reserved_[Index({x, y})] = true;
+            }
+        }
+    }
+
+    // Whether a structure may cover the cell: in the field, free and not kept clear.
+    bool Free(Cell c) const {
+        return InField(c) && !reserved_[Index(c)] && stage_.Tower(c.x, c.y) == 0;
+    }
+    void MaskCell(std::vector<bool>& mask, Cell c) const {
+        if (Free(c)) mask[Index(c)] = true;
+    }
+
+    // The blocker covering a run of 1, 2, 4, 5 or 6 cells from its anchor along x or y.
+    static int RunBlocker(int length, bool alongX, bool odd) {
+        int id = 1;
+        switch (length) {
+        case 2:
+            id = alongX ? 3 : 5;
+            break;
+        case 4:
+            id = alongX ? 11 : 13;
+            break;
+        case 5:
+            id = alongX ? 15 : 17;
+            break;
+        case 6:
+            id = alongX ? 19 : 21;
+            break;
+        default:
+            break;
+        }
+        return odd ? id : id + 1;
+    }
+
+    struct Run {
+        Piece piece;
+        std::vector<Cell> cells;
+    };
+
+    // Covers the masked cells with as few blockers as runs allow: odd blockers (rock, stops
+    // shots too) or even ones (water, which flyers cross).
+    std::vector<Run> CoverWithBlockers(const std::vector<bool>& mask, bool odd) const {
+        std::vector<bool> done(mask.size(), false);
+        std::vector<Run> runs;
+        auto open = [&](int x, int y) {
+            return InField({x, y}) && mask[Index({x, y})] && !done[Index({x, y})];
+        };
+        for (int y = Top(); y <= Bottom(); ++y) {
+            for (int x = Left(); x <= Right(); ++x) {
+                if (!open(x, y)) continue;
+                int along = 0, down = 0;
+                while (along < 6 && open(x + along, y))
+                    ++along;
+                while (down < 6 && open(x, y + down))
+                    ++down;
+                const bool alongX = along >= down;
+                int length = std::max(along, down);
+                if (length == 3) length = 2;
+                Run run;
+                run.piece = {{x, y}, RunBlocker(length, alongX, odd), Ground::Plain};
+                for (int k = 0; k < length; ++k) {
+                    const Cell c{x + (alongX ? k : 0), y + (alongX ? 0 : k)};
+                    run.cells.push_back(c);
+                    done[Index(c)] = true;
+                }
+                runs.push_back(std::move(run));
+            }
+        }
+        return runs;
+    }
+
+    // Fills the masked cells with water or rock held by blockers. The whole region goes in at
+    // once when the ground stays connected; else run by run, each only where it closes no
+    // pocket. Returns the records taken.
+    int PlaceRegion(const std::vector<bool>& mask, Ground ground) {
+        const std::vector<Run> runs = CoverWithBlockers(mask, ground != Ground::Water);
+        std::vector<Piece> all;
+        for (const Run& run : runs)
+            all.push_back(run.piece);
+        auto paint = [&](const Run& run) {
+            for (const Cell c : run.cells)
+                ground_[Index(c)] = ground;
+        };
+        int placed = TryPlace(all, 0, true);
+        if (placed > 0) {
+            for (const Run& run : runs)
+                paint(run);
+        } else {
+            for (const Run& run : runs) {
+                if (TryPlace({run.piece}, 0, true) == 0) continue;
+                ++placed;
+                paint(run);
+            }
+        }
+        structureRecords_ += placed;
+        return placed;
+    }
+
+    // A wall of drawn wall pieces along the cells, placed in pieces of up to `segment` cells
+    // so that a piece that would close a pocket leaves a gap instead.
+    int PlaceWall(const std::vector<Cell>& cells, int segment) {
+        int placed = 0;
+        const int id = TowerId(701 + random_.Below(4));
+        std::vector<Piece> pieces;
+        auto flush = [&] {
+            placed += TryPlace(pieces, 0, true);
+            pieces.clear();
+        };
+        for (const Cell c : cells) {
+            if (!Free(c)) {
+                flush();
+                continue;
+            }
+            pieces.push_back({c, id, Ground::Plain});
+            if (static_cast<int>(pieces.size()) >= segment) flush();
+        }
+        flush();
+        structureRecords_ += placed;
+        return placed;
+    }
+
+    int PlaceTower(Cell c, int kind, int spacing) {
+        const int placed = TryPlace({{c, TowerId(kind), Ground::Plain}}, spacing, true);
+        structureRecords_ += placed;
+        return placed;
+    }
+    int RandomFieldKind() {
+        return kFieldKinds[random_.Below(static_cast<int>(kFieldKinds.size()))];
+    }
+
+    void LayOut(StageLayout layout) {
+        const int v = VariantOfStage(plan_.number);
+        switch (layout) {
+        case StageLayout::kClusters:
+            LayClusters(v);
+            break;
+        case StageLayout::kStreets:
+            LayStreets(v);
+            break;
+        case StageLayout::kIslands:
+            LayIslands(v);
+            break;
+        case StageLayout::kCanyon:
+            LayCanyon(v);
+            break;
+        case StageLayout::kHedgerows:
+            LayHedgerows(v);
+            break;
+        case StageLayout::kMaze:
+            LayMaze(v);
+            break;
+        case StageLayout::kRivers:
+            LayRivers(v);
+            break;
+        case StageLayout::kGatehouses:
+            LayGatehouses(v);
+            break;
+        case StageLayout::kRings:
+            LayRings(v);
+            break;
+        case StageLayout::kCitadel:
+            LayCitadel(v);
+            break;
+        case StageLayout::kArena:
+            break;
+        }
+    }
+
+    // A road from a corner to the far corner and clusters of buildings beside it.
+    void LayClusters(int v) {
+        ChooseStart();
+        LayPath();
+        const int clusters = 1 + v / 2 + FieldSize() / 10;
+        for (int k = 0; k < clusters; ++k) {
+            Cell centre = RandomFieldCell(3);
+            for (int attempt = 0; attempt < 20 && Distance(centre, start_) < 7; ++attempt)
+                centre = RandomFieldCell(3);
+            const int count = 2 + random_.Below(2) + v / 2;
+            int placed = 0;
+            for (int attempt = 0; attempt < count * 6 && placed < count; ++attempt) {
+                const Cell c{centre.x + random_.Between(-3, 3), centre.y + random_.Between(-3, 3)};
+                if (Distance(c, start_) < 5) continue;
+                const bool tree = random_.Chance(30);
+                placed +=
+                    PlaceTower(c, tree ? kSceneryKinds[random_.Below(15)] : RandomFieldKind(), 1);
+            }
+        }
+    }
+
+    // Town blocks packed with houses (each house blocks 3 x 3 cells, so four fill a 6 x 6
+    // block) between streets; some blocks are squares, some walled yards with a gate.
+    void LayStreets(int v) {
+        const int street = v < 3 ? 3 : 2;
+        const int pitch = 6 + street;
+        const int corner = random_.Below(4);
+        SetStart(CornerCell(corner, 1), 1);
+        for (int x = Left(); x <= Right(); x += pitch)
+            PaveRect(x, Top(), x + street - 1, Bottom());
+        for (int y = Top(); y <= Bottom(); y += pitch)
+            PaveRect(Left(), y, Right(), y + street - 1);
+        for (int by = Top() + street; by <= Bottom(); by += pitch) {
+            for (int bx = Left() + street; bx <= Right(); bx += pitch) {
+                const int roll = random_.Below(100);
+                if (roll < 15 + v) { // a walled yard with a gate on a random side
+                    std::vector<Cell> ring;
+                    const int gateSide = random_.Below(4);
+                    for (int k = 0; k < 6; ++k) {
+                        const bool gate = k >= 2 && k <= 3;
+                        if (!(gate && gateSide == 0)) ring.push_back({bx + k, by});
+                        if (!(gate && gateSide == 1)) ring.push_back({bx + 5, by + k});
+                        if (!(gate && gateSide == 2)) ring.push_back({bx + 5 - k, by + 5});
+                        if (!(gate && gateSide == 3)) ring.push_back({bx, by + 5 - k});
+                    }
+                    PlaceWall(ring, 6);
+                } else if (roll < 30) { // a square: paved, a tree or a well in the middle
+                    PaveRect(bx, by, bx + 5, by + 5);
+                    reserved_[Index({bx + 2, by + 2})] = false;
+                    if (random_.Chance(50))
+                        PlaceTower({bx + 2, by + 2}, kSceneryKinds[random_.Below(15)], 0);
+                } else {
+                    for (const Cell c : {Cell{bx + 1, by + 1}, Cell{bx + 4, by + 1},
+                                         Cell{bx + 1, by + 4}, Cell{bx + 4, by + 4}}) {
+                        if (random_.Chance(88)) PlaceTower(c, RandomFieldKind(), 0);
+                    }
+                }
+            }
+        }
+    }
+
+    // Islands on a jittered grid, joined by bridges along a random spanning tree (and a few
+    // more); everything else in the field is water.
+    void LayIslands(int v) {
+        const int pitch = 12 - v / 2;
+        const int nx = std::max(2, (Right() - Left() + 1) / pitch);
+        const int ny = std::max(2, (Bottom() - Top() + 1) / pitch);
+        const int spanX = (Right() - Left() + 1) / nx, spanY = (Bottom() - Top() + 1) / ny;
+        std::vector<Cell> centres;
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                centres.push_back({Left() + i * spanX + spanX / 2 + random_.Between(-1, 1),
+                                   Top() + j * spanY + spanY / 2 + random_.Between(-1, 1)});
+            }
+        }
+        std::vector<bool> land = EmptyMask();
+        for (const Cell centre : centres) {
+            const int rx = std::max(2, spanX / 2 - 1 + random_.Below(2));
+            const int ry = std::max(2, spanY / 2 - 1 + random_.Below(2));
+            for (const Piece& p : Blob(centre, rx, ry, 0, Ground::Plain)) {
+                if (InField(p.cell)) land[Index(p.cell)] = true;
+            }
+        }
+        // Bridges: a random spanning tree over grid neighbours, and extra ones for loops.
+        std::vector<int> component(centres.size());
+        for (std::size_t i = 0; i < component.size(); ++i)
+            component[i] = static_cast<int>(i);
+        std::vector<std::pair<int, int>> edges;
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                if (i + 1 < nx) edges.emplace_back(j * nx + i, j * nx + i + 1);
+                if (j + 1 < ny) edges.emplace_back(j * nx + i, (j + 1) * nx + i);
+            }
+        }
+        for (std::size_t k = edges.size(); k > 1; --k)
+            std::swap(edges[k - 1],
+                      edges[static_cast<std::size_t>(random_.Below(static_cast<int>(k)))]);
+        auto root = [&](int a) {
+            while (component[a] != a)
+                a = component[a];
+            return a;
+        };
+        for (const auto& [a, b] : edges) {
+            const bool joins = root(a) != root(b);
+            if (!joins && !random_.Chance(30 - 5 * v)) continue;
+            component[root(a)] = root(b);
+            const Cell p = centres[a], q = centres[b];
+            const int width = 3;
+            if (p.y == q.y || std::abs(p.x - q.x) > std::abs(p.y - q.y)) {
+                const int y = (p.y + q.y) / 2;
+                PaveRect(p.x, y, q.x, y + width - 1);
+                PaveRect(p.x, std::min(p.y, y), p.x + width - 1, std::max(p.y, y));
+                PaveRect(q.x, std::min(q.y, y), q.x + width - 1, std::max(q.y, y));
+            } else {
+                const int x = (p.x + q.x) / 2;
+                PaveRect(x, p.y, x + width - 1, q.y);
+                PaveRect(std::min(p.x, x), p.y, std::max(p.x, x), p.y + width - 1);
+                PaveRect(std::min(q.x, x), q.y, std::max(q.x, x), q.y + width - 1);
+            }
+        }
+        const int corner = random_.Below(4);
+        const Cell first = centres[static_cast<std::size_t>((corner & 2 ? (ny - 1) * nx : 0) +
+                                                            (corner & 1 ? nx - 1 : 0))];
+        SetStart(first, 1);
+        std::vector<bool> water = EmptyMask();
+        for (int y = Top(); y <= Bottom(); ++y) {
+            for (int x = Left(); x <= Right(); ++x) {
+                if (!land[Index({x, y})]) MaskCell(water, {x, y});
+            }
+        }
+        PlaceRegion(water, Ground::Water);
+    }
+
+    // Cliff ridges across the field, each passed at a pass near alternate ends and at a
+    // second one near the middle; the passes narrow in the later stages.
+    void LayCanyon(int v) {
+        const bool across = random_.Chance(50); // ridges run along x
+        const int gap = 7 - v / 2;
+        const int lo = across ? Top() : Left(), hi = across ? Bottom() : Right();
+        const int a0 = across ? Left() : Top(), a1 = across ? Right() : Bottom();
+        SetStart(across ? Cell{random_.Chance(50) ? Left() + 2 : Right() - 2, Top() + 2}
+                        : Cell{Left() + 2, random_.Chance(50) ? Top() + 2 : Bottom() - 2},
+                 1);
+        std::vector<bool> rock = EmptyMask();
+        int k = 0;
+        for (int line = lo + gap; line + 1 <= hi - 3; line += gap, ++k) {
+            const int pass = v >= 3 ? 4 : 5;
+            const int first = (k % 2 == 0) ? a1 - pass - random_.Below(3) : a0 + random_.Below(3);
+            const bool second = true;
+            const int middle = (a0 + a1) / 2 + random_.Between(-3, 3);
+            const int shift = random_.Between(-1, 1); // ridges stand a little off the grid
+            for (int a = a0; a <= a1; ++a) {
+                if (a >= first && a < first + pass) continue;
+                if (second && a >= middle && a < middle + pass) continue;
+                for (int t = 0; t < 2; ++t) {
+                    const int b = line + shift + t;
+                    MaskCell(rock, across ? Cell{a, b} : Cell{b, a});
+                }
+            }
+        }
+        PlaceRegion(rock, Ground::Cliff);
+    }
+
+    // Rows of hedges with gaps, barns and trees between them; crops on some strips.
+    void LayHedgerows(int v) {
+        const bool across = v % 2 == 0;
+        const int gap = 6 - v / 3;
+        ChooseStart();
+        const int lo = across ? Top() : Left(), hi = across ? Bottom() : Right();
+        const int a0 = across ? Left() : Top(), a1 = across ? Right() : Bottom();
+        for (int line = lo + gap - 1; line <= hi - 2; line += gap) {
+            int a = a0 + random_.Below(3);
+            while (a <= a1) {
+                const int length = random_.Between(4, 8 + v);
+                std::vector<Cell> hedge;
+                for (int k = 0; k < length && a + k <= a1; ++k)
+                    hedge.push_back(across ? Cell{a + k, line} : Cell{line, a + k});
+                PlaceWall(hedge, length);
+                a += length + random_.Between(3, 4);
+            }
+            // Crops on the strip before the hedge.
+            for (int b = line - gap + 2; b < line - 1; ++b) {
+                for (int c = a0; c <= a1; ++c) {
+                    const Cell cell = across ? Cell{c, b} : Cell{b, c};
+                    if (InField(cell) && ground_[Index(cell)] == Ground::Plain && (c / 3) % 2 == 0)
+                        stage_.Tile(cell.x, cell.y) =
+                            tiles::kDecor + (c + b) % tiles::kDecorVariants;
+                }
+            }
+        }
+        for (int k = 0; k < 2 + v; ++k) {
+            for (int attempt = 0; attempt < 20; ++attempt) {
+                const Cell c = RandomFieldCell(2);
+                if (Distance(c, start_) < 6) continue;
+                if (PlaceTower(c, 101 + random_.Below(3), 2) > 0) break;
+            }
+        }
+    }
+
+    // A maze of rock walls on a coarse grid, carved by a random walk, with loops opened in the
+    // gentler stages; corridors 5 cells wide.
+    void LayMaze(int v) {
+        const int pitch = 6;
+        const int nx = (Right() - Left()) / pitch + 1, ny = (Bottom() - Top()) / pitch + 1;
+        // Walls between coarse cells: east[i][j] between (i, j) and (i + 1, j), south likewise.
+        std::vector<bool> east(static_cast<std::size_t>(nx * ny), true);
+        std::vector<bool> south(east.size(), true);
+        std::vector<bool> seen(east.size(), false);
+        std::vector<int> stack = {0};
+        seen[0] = true;
+        while (!stack.empty()) {
+            const int at = stack.back();
+            const int i = at % nx, j = at / nx;
+            std::vector<int> next;
+            if (i + 1 < nx && !seen[at + 1]) next.push_back(at + 1);
+            if (i > 0 && !seen[at - 1]) next.push_back(at - 1);
+            if (j + 1 < ny && !seen[at + nx]) next.push_back(at + nx);
+            if (j > 0 && !seen[at - nx]) next.push_back(at - nx);
+            if (next.empty()) {
+                stack.pop_back();
+                continue;
+            }
+            const int to =
+                next[static_cast<std::size_t>(random_.Below(static_cast<int>(next.size())))];
+            if (to == at + 1) east[at] = false;
+            if (to == at - 1) east[at - 1] = false;
+            if (to == at + nx) south[at] = false;
+            if (to == at - nx) south[at - nx] = false;
+            seen[to] = true;
+            stack.push_back(to);
+        }
+        for (std::size_t k = 0; k < east.size(); ++k) {
+            if (random_.Chance(22 - 4 * v)) east[k] = false;
+            if (random_.Chance(22 - 4 * v)) south[k] = false;
+        }
+        SetStart({Left() + pitch / 2, Top() + pitch / 2}, 1);
+        std::vector<bool> rock = EmptyMask();
+        for (int j = 0; j < ny; ++j) {
+            for (int i = 0; i < nx; ++i) {
+                const int x0 = Left() + i * pitch, y0 = Top() + j * pitch;
+                const std::size_t at = static_cast<std::size_t>(j * nx + i);
+                if (i + 1 < nx) {
+                    MaskCell(rock, {x0 + pitch, y0 + pitch});
+                    if (east[at]) {
+                        for (int k = 0; k <= pitch; ++k)
+                            MaskCell(rock, {x0 + pitch, y0 + k});
+                    }
+                }
+                if (j + 1 < ny && south[at]) {
+                    for (int k = 0; k <= pitch; ++k)
+                        MaskCell(rock, {x0 + k, y0 + pitch});
+                }
+            }
+        }
+        PlaceRegion(rock, Ground::Cliff);
+    }
+
+    // Meandering rivers across the field (a second, crossing one from the second stage on),
+    // forded in a few places.
+    void LayRivers(int v) {
+        ChooseStart();
+        std::vector<bool> water = EmptyMask();
+        auto river = [&](bool across) {
+            const int a0 = across ? Left() : Top(), a1 = across ? Right() : Bottom();
+            const int lo = across ? Top() : Left(), hi = across ? Bottom() : Right();
+            const int width = 3 + (v >= 2 ? 1 : 0);
+            int centre = lo + (hi - lo) * random_.Between(35, 60) / 100;
+            const int fords = v >= 3 ? 2 : 3;
+            std::vector<int> fordAt;
+            for (int k = 0; k < fords; ++k)
+                fordAt.push_back(a0 + (a1 - a0) * (2 * k + 1) / (2 * fords) +
+                                 random_.Between(-2, 2));
+            for (int a = a0; a <= a1; ++a) {
+                if (random_.Chance(30)) centre += random_.Chance(50) ? 1 : -1;
+                centre = std::clamp(centre, lo + 5, hi - 5 - width);
+                bool ford = false;
+                for (const int f : fordAt)
+                    ford = ford || (a >= f && a < f + 4);
+                for (int t = 0; t < width; ++t) {
+                    const Cell c = across ? Cell{a, centre + t} : Cell{centre + t, a};
+                    if (ford) {
+                        if (!water[Index(c)]) PaveRect(c.x, c.y, c.x, c.y);
+                    } else {
+                        MaskCell(water, c);
+                    }
+                }
+            }
+        };
+        const bool across = random_.Chance(50);
+        river(across);
+        if (v >= 1) river(!across);
+        PlaceRegion(water, Ground::Water);
+        // Marsh pools in the later stages.
+        for (int k = 0; k < v; ++k) {
+            const Cell c = RandomFieldCell(3);
+            if (Distance(c, start_) < 6) continue;
+            std::vector<bool> pool = EmptyMask();
+            for (const Piece& p :
+                 Blob(c, random_.Between(1, 2), random_.Between(1, 2), 0, Ground::Plain))
+                MaskCell(pool, p.cell);
+            PlaceRegion(pool, Ground::Water);
+        }
+    }
+
+    // Walls across the field cut it into zones; each wall is passed only at its gates, and
+    // a gatehouse tower stands on either side of each gate.
+    void LayGatehouses(int v) {
+        const bool across = random_.Chance(50); // walls run along x
+        const int lines = 2 + (v >= 2 ? 1 : 0);
+        const int lo = across ? Top() : Left(), hi = across ? Bottom() : Right();
+        const int a0 = across ? Left() : Top(), a1 = across ? Right() : Bottom();
+        SetStart(across ? Cell{random_.Chance(50) ? Left() + 2 : Right() - 2, Top() + 2}
+                        : Cell{Left() + 2, random_.Chance(50) ? Top() + 2 : Bottom() - 2},
+                 2);
+        for (int k = 1; k <= lines; ++k) {
+            const int line = lo + (hi - lo) * k / (lines + 1);
+            const int gates = v < 2 ? 2 : 1 + random_.Below(2);
+            std::vector<int> gateAt;
+            for (int g = 0; g < gates; ++g) {
+                const int part = (a1 - a0) / gates;
+                gateAt.push_back(a0 + part * g + random_.Between(3, std::max(3, part - 6)));
+            }
+            std::vector<Cell> wall;
+            std::vector<Cell> flank;
+            for (int a = a0; a <= a1; ++a) {
+                bool gate = false;
+                for (const int g : gateAt) {
+                    gate = gate || (a >= g && a < g + 4);
+                    if (a == g - 2 || a == g + 5)
+                        flank.push_back(across ? Cell{a, line} : Cell{line, a});
+                }
+                if (!gate) wall.push_back(across ? Cell{a, line} : Cell{line, a});
+            }
+            for (const Cell c : flank)
+                PlaceTower(c, 401 + random_.Below(7), 0);
+            PlaceWall(wall, 8);
+        }
+    }
+
+    // Square rampart rings of rock around a keep of walls; each ring has two gates on
+    // opposite sides, turned a quarter from the ring outside it.
+    void LayRings(int v) {
+        const Cell centre = FieldCentre();
+        SetStart(CornerCell(random_.Below(4), 2), 1);
+        const int step = 7 - (v >= 3 ? 1 : 0);
+        const int gateWidth = v >= 3 ? 4 : 5;
+        int radius = FieldSize() / 2 - 4;
+        for (int ring = 0; radius >= 6; ++ring, radius -= step) {
+            std::vector<bool> rock = EmptyMask();
+            const bool northSouth = ring % 2 == 0;
+            const int shift = random_.Between(-radius / 2, radius / 2);
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int d = std::max(std::abs(dx), std::abs(dy));
+                    if (d != radius && d != radius - 1) continue;
+                    const bool onNS = std::abs(dy) >= radius - 1 && std::abs(dx) < radius - 1;
+                    const bool onEW = std::abs(dx) >= radius - 1 && std::abs(dy) < radius - 1;
+                    const int along = onNS ? dx : dy;
+                    const bool gate = (northSouth ? onNS : onEW) &&
+                                      along >= shift - gateWidth / 2 &&
+                                      along < shift - gateWidth / 2 + gateWidth;
+                    if (!gate) MaskCell(rock, {centre.x + dx, centre.y + dy});
+                }
+            }
+            PlaceRegion(rock, Ground::Cliff);
+        }
+        // The keep: a walled court with a great tower in it.
+        const int keep = std::max(2, radius + step - 4);
+        std::vector<Cell> wall;
+        for (int k = -keep; k <= keep; ++k) {
+            if (std::abs(k) > 1) wall.push_back({centre.x + k, centre.y - keep});
+            wall.push_back({centre.x + keep, centre.y + k});
+            wall.push_back({centre.x - k, centre.y + keep});
+            wall.push_back({centre.x - keep, centre.y - k});
+        }
+        PlaceWall(wall, 5);
+        PlaceTower(centre, 101 + random_.Below(3), 0);
+    }
+
+    // Courtyards walled in a grid; a gate in every wall between two courts (a few walls of
+    // the later stages keep theirs shut), a bastion tower on every inner corner.
+    void LayCitadel(int v) {
+        const int courts = 3 + (v >= 3 ? 1 : 0);
+        SetStart(CornerCell(random_.Below(4), 2), 2);
+        const int w = Right() - Left() + 1, h = Bottom() - Top() + 1;
+        std::vector<int> xs, ys;
+        for (int k = 1; k < courts; ++k) {
+            xs.push_back(Left() + w * k / courts);
+            ys.push_back(Top() + h * k / courts);
+        }
+        for (const int x : xs) {
+            for (const int y : ys)
+                PlaceTower({x, y}, 101 + random_.Below(3), 0);
+        }
+        auto wallLine = [&](bool vertical, int line, const std::vector<int>& cuts, int from,
+                            int to) {
+            // One segment per court side, each with a gate unless shut.
+            std::vector<int> bounds = {from - 1};
+            bounds.insert(bounds.end(), cuts.begin(), cuts.end());
+            bounds.push_back(to + 1);
+            for (std::size_t s = 0; s + 1 < bounds.size(); ++s) {
+                const int a = bounds[s] + 2, b = bounds[s + 1] - 2;
+                if (b - a < 6) continue;
+                const bool shut = v >= 2 && random_.Chance(20);
+                const int gate = random_.Between(a + 1, b - 5);
+                std::vector<Cell> cells;
+                for (int t = a; t <= b; ++t) {
+                    if (!shut && t >= gate && t < gate + 4) continue;
+                    cells.push_back(vertical ? Cell{line, t} : Cell{t, line});
+                }
+                PlaceWall(cells, 6);
+            }
+        };
+        for (const int x : xs)
+            wallLine(true, x, ys, Top(), Bottom());
+        for (const int y : ys)
+            wallLine(false, y, xs, Left(), Right());
     }
 
     // --- waves ---------------------------------------------------------------------------
@@ -551,14 +1161,28 @@ private:
 
     // --- stage 50 ------------------------------------------------------------------------
 
+    // A round arena: a paved floor inside a rim of rock that fills the field's corners,
+    // eight pillars for cover (odd blockers: nothing the boss's crush or blast removes),
+    // turrets and elites on the rim, and the boss alone in the middle last.
     void BuildBossArena() {
         const Cell centre{(Left() + Right() + 1) / 2, (Top() + Bottom() + 1) / 2};
-        start_ = {centre.x, Bottom() - 4};
-        stage_.Enemy(start_.x, start_.y) = kPlayerStart;
-        Reserve(start_, 2);
+        const int floor = FieldSize() / 2 - 1;
+        SetStart({centre.x, centre.y + floor - 4});
         for (int y = start_.y; y >= centre.y + 2; --y)
             MarkPath(centre.x - 1, y);
-        // Odd-blocker pillars for cover: nothing the boss's crush or blast can remove.
+        std::vector<bool> rim = EmptyMask();
+        for (int y = Top(); y <= Bottom(); ++y) {
+            for (int x = Left(); x <= Right(); ++x) {
+                const double d = std::hypot(x - centre.x, y - centre.y);
+                if (d > floor + 0.5) {
+                    MaskCell(rim, {x, y});
+                } else if (ground_[Index({x, y})] == Ground::Plain && d > 3.5 &&
+                           static_cast<int>(d) % 6 != 0) {
+                    stage_.Tile(x, y) = tiles::kPath + (x * 7 + y * 3) % tiles::kPathVariants;
+                }
+            }
+        }
+        PlaceRegion(rim, Ground::Cliff);
         for (int i = 0; i < 8; ++i) {
             const double angle = (i + 0.5) * 3.14159265 / 4;
             const Cell c{centre.x + static_cast<int>(std::lround(10 * std::cos(angle))) - 1,
@@ -575,26 +1199,28 @@ private:
         auto put = [&](Cell c, int value) {
             if (reached_[Index(c)] && stage_.Enemy(c.x, c.y) == 0) stage_.Enemy(c.x, c.y) = value;
         };
-        // Wave 0: turrets and elites on the rim; wave 1: fast elites; wave 2: a bomb turret in
-        // each corner, far from the centre where the boss lands alone in wave 3.
-        const int l = Left() + 2, r = Right() - 2, t = Top() + 2, b = Bottom() - 2;
-        for (const Cell c : {Cell{l, centre.y - 6}, Cell{r, centre.y - 6}, Cell{centre.x - 7, t},
-                             Cell{centre.x + 7, t}}) {
-            put(c, kTurret);
-        }
+        auto onRim = [&](double degrees, int inset) {
+            const double a = degrees * 3.14159265 / 180;
+            return Cell{centre.x + static_cast<int>(std::lround((floor - inset) * std::cos(a))),
+                        centre.y + static_cast<int>(std::lround((floor - inset) * std::sin(a)))};
+        };
+        // Wave 0: turrets and elites on the far rim; wave 1: fast elites; wave 2: a bomb
+        // turret on each diagonal of the rim, far from the centre where the boss lands.
+        for (const double degrees : {180.0, 0.0, 240.0, 300.0})
+            put(onRim(degrees, 2), kTurret);
         const std::array<int, 6> elites0 = {kOgre,     kGreatSlime, kHeavyGunner,
                                             kChampion, kGreatBeast, kGreatBat};
         const std::array<int, 10> elites1 = {kGreatDart,  kGreatEye, kGreatWisp, kDart,
                                              kDart,       kWarlock,  kWarlock,   kBomber,
                                              kGreatBeast, kChampion};
-        const Cell rim0{centre.x, t + 1};
+        const Cell rim0 = onRim(270, 3);
         for (const int id : elites0)
-            PlaceEnemy(id, 0, rim0, 12, 12);
+            PlaceEnemy(id, 0, rim0, 12, 8);
         const Cell rim1{centre.x, centre.y - 2};
         for (const int id : elites1)
-            PlaceEnemy(id, 1, rim1, 12, 16);
-        for (const Cell c : {Cell{l, t}, Cell{r, t}, Cell{l, b}, Cell{r, b}})
-            put(c, kBombTurret + 2);
+            PlaceEnemy(id, 1, rim1, 12, 14);
+        for (const double degrees : {45.0, 135.0, 225.0, 315.0})
+            put(onRim(degrees, 2), kBombTurret + 2);
         put(centre, kBoss + 3);
     }
 
@@ -629,6 +1255,9 @@ private:
     std::vector<bool> reserved_;
     std::vector<bool> reached_;
     Cell start_;
+    int towerCount_ = 0;
+    int recordLimit_ = 0;
+    int structureRecords_ = 0; // taken by the plan's structures before the scattered pieces
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // A top-down PNG of a stage for people: ground, water and rock, the clamp border shaded,
-// buildings, walls and blockers with the ground they block, enemies coloured by wave (bigger
-// for heavies and set-pieces) and the player's start in white.
+// buildings, walls and the ground they block, enemies coloured by wave (bigger for heavies
+// and set-pieces), the player's start in white, and beside the map a legend of the marks
+// and of each wave's enemies.
 #pragma once
 
 #include <string>

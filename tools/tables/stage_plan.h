@@ -22,6 +22,21 @@ enum StageFeature : unsigned {
     kPillars = 1u << 9,      // big odd-blocker pillars
 };
 
+// The kind of ground plan each group of five stages is built on (stage 50 is the arena).
+enum class StageLayout {
+    kClusters,   // open fields with clusters of buildings along a road
+    kStreets,    // town blocks packed with houses: streets, squares and narrow lanes
+    kIslands,    // islands joined by bridges over water
+    kCanyon,     // cliff ridges across the field, passes alternating from side to side
+    kHedgerows,  // rows of hedges with gaps, barns between them
+    kMaze,       // a maze of rock walls with a few loops
+    kRivers,     // rivers crossing the field, forded in a few places, marsh pools
+    kGatehouses, // walls across the field, each passed only at its gatehouses
+    kRings,      // rampart rings around a keep, the gates of each ring turned from the next
+    kCitadel,    // courtyards walled in a grid, bastions on the corners, gates between
+    kArena,      // the boss's round arena with pillars
+};
+
 struct StagePlan {
     int number;
     int tileSet;
@@ -37,6 +52,11 @@ struct StagePlan {
 };
 
 const std::array<StagePlan, kStageCount>& StagePlans();
+
+// The plan kind of a stage and its place within its group (0-4): the later stages of a group
+// build the same kind denser.
+StageLayout LayoutOfStage(int stage);
+int VariantOfStage(int stage);
 
 // The record count the battle loops visit on the stage (fixed by the game's code).
 int ObjectCountOfStage(int stage);

@@ -62,6 +62,11 @@ inline std::int64_t ToFixed32(double t) {
     return double(truncated) > y ? truncated - 1 : truncated;
 }
 
+// The depth buffer's value of z: clamped to 0..1 and rounded to steps of 1 / maxValue.
+inline std::uint64_t DepthValue(double z, double maxValue) {
+    return std::uint64_t(std::clamp(z, 0.0, 1.0) * maxValue + 0.5);
+}
+
 // Texel index for a texture of `size` texels; -1 selects the border colour.
 inline int Address(std::int64_t i, int size, DWORD mode) {
     switch (mode) {
@@ -126,10 +131,11 @@ struct WeightTables {
 };
 extern const WeightTables kWeights;
 
-// x / 255 rounded in each 16-bit lane, for x up to 255 * 255: the same as Div255.
+// x / 255 rounded in each 16-bit lane, for x up to 255 * 255: the same as Div255. With
+// y = x + 128, (y * 257) >> 16 is (y + (y >> 8)) >> 8, as y * 257 = 256 (y + (y >> 8)) + b
+// for some b < 256 and no multiple of 65536 lies between those two.
 inline __m128i Div255x8(__m128i x) {
-    x = _mm_add_epi16(x, _mm_set1_epi16(128));
-    return _mm_srli_epi16(_mm_add_epi16(x, _mm_srli_epi16(x, 8)), 8);
+    return _mm_mulhi_epu16(_mm_add_epi16(x, _mm_set1_epi16(128)), _mm_set1_epi16(257));
 }
 #endif
 

@@ -2,8 +2,8 @@
 // pipeline that shades a span (texture stages, alpha test, depth, blending).
 //
 // Vertices reach it already in screen space (ScreenVertex); pre-transformed vertices are
-// copied in, and a transform-and-lighting or vertex-shader stage would produce the same
-// vertices ahead of it (clipping in clip space first, as the rasteriser only scissors). Positions
+// copied in, and the vertex stage (fixed function or a vertex shader, clipping.h) produces
+// the same vertices ahead of it, clipped in clip space, as the rasteriser only scissors. Positions
 // snap to 1/256 pixel; triangles follow the top-left rule with pixel centres on integers;
 // attributes are interpolated at pixel centres, in perspective when the vertices' rhw differ.
 #pragma once
@@ -73,7 +73,7 @@ struct PipelineState {
 
     // The one-pass path of 2D drawing applies (see FastSpan): one textured stage whose
     // result is the texel times a constant (the diffuse colour or the texture factor),
-    // no depth, no specular, a preset blend.
+    // no specular or fog, a preset blend, any depth test and write.
     bool fast2D = false;
     bool fastFactorIsDiffuse = true;
     std::uint32_t fastConstant = 0xFFFFFFFFu; // the factor when not the diffuse colour

@@ -28,6 +28,11 @@ void SampleAffine(const StageState& st, bool linear, const RowStep& step, int n,
 const std::uint32_t* SampleRow(const StageState& st, bool linear, const RowStep& step, int n,
                                std::uint32_t* out);
 
+// SampleRow's texels for a row with dv != 0 known to stay inside the texture (its texel
+// pairs included when `linear`), without checking it again.
+void SampleInside(const StageState& st, bool linear, const RowStep& step, int n,
+                  std::uint32_t* out);
+
 // Fills setup.plan for the primitive's spans: whether they take the one-pass path, and
 // what every span of the primitive shares. The spans lie in rows below `rowEnd`, and their
 // loops may rewrite (unchanged) target pixels after a span up to the start of that row, no
@@ -37,6 +42,15 @@ Combiner MakeCombiner(const PipelineState& state, std::uint32_t factor);
 
 // The combine loop for the combiner's blend, modulation and target format.
 CombineFunction ChooseCombine(const Combiner& combiner);
+
+// The depth plan of a primitive's spans (off where the draw has no depth buffer).
+void PrepareDepth(const PipelineState& state, const PrimitiveSetup& setup, DepthPlan& depth);
+
+// The plan's combine of n texels into the target pixels from `out`, pixels (x + i, y),
+// through its depth test and write (plan.depth.on); `z` gives the pixels' depth unless
+// the plan's depth is constant.
+void CombineWithDepth(const SpanPlan& plan, const Plane* z, int y, int x,
+                      const std::uint32_t* texels, int n, std::uint8_t* out);
 
 // Shades a span by the one-pass path (setup.plan.fast is set).
 void FastSpan(const PipelineState& state, const PrimitiveSetup& s, int y, int x0, int x1);

@@ -30,6 +30,17 @@ void FilterColumnsAvx2(const std::uint32_t* top, const std::uint32_t* bottom, st
 void SamplePointAvx2(const std::uint32_t* texels, int width, std::int64_t u, std::int64_t du,
                      std::int64_t v, std::int64_t dv, int n, std::uint32_t* out);
 
+// Bilinear filtering along a row that stays inside the texture (its texel pairs and the
+// row below them included), as AffineLoop's: four pixels a time through gathers.
+void SampleLinearAvx2(const std::uint32_t* texels, int width, std::int64_t u, std::int64_t du,
+                      std::int64_t v, std::int64_t dv, int n, std::uint32_t* out);
+
+// Lerp(columns[k], columns[k + 1], w) for pixel i, with k = (u + i du) >> 32 and w the
+// weight of (u + i du) >> 16: neighbouring filtered columns, eight pixels a time where
+// they share few columns, else four. Only the `count` columns are read.
+void LerpColumnsAvx2(const std::uint32_t* columns, int count, std::int64_t u, std::int64_t du,
+                     int n, std::uint32_t* out);
+
 // The combine loop for A8R8G8B8 (padding false) or X8R8G8B8 (padding true) targets.
 CombineFunction CombineAvx2(const Combiner& combiner, bool padding);
 

@@ -2,6 +2,7 @@
 // only computes where it starts (see span.h).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "d3d8/d3d8.h"
@@ -27,6 +28,22 @@ struct Combiner {
 using CombineFunction = void (*)(const Combiner& combiner, const std::uint32_t* texels, int n,
                                  std::uint8_t* out);
 
+// The depth test and write of the spans, where the draw has a depth buffer: the general
+// pipeline's, pixel by pixel (depth from the z plane, rounded to the buffer's bits).
+struct DepthPlan {
+    bool on = false;
+    bool test = false, write = false;
+    DWORD func = D3DCMP_LESSEQUAL;
+    std::uint8_t* bits = nullptr; // the depth buffer's first row
+    std::size_t pitch = 0;
+    int width = 0;                 // pixels a row
+    unsigned bytes = 0, shift = 0; // per pixel, and of the depth field
+    double maxValue = 0;           // 2^bits - 1
+    // A flat z plane (dx and dy zero) gives every pixel the same depth, `value`.
+    bool constant = false;
+    std::uint64_t value = 0;
+};
+
 struct SpanPlan {
     bool fast = false;           // the primitive's spans take the one-pass path
     bool linear = false;         // bilinear filtering
@@ -37,6 +54,7 @@ struct SpanPlan {
     std::uint8_t* bits = nullptr;      // the target's first row
     std::size_t pitch = 0;
     unsigned bytes = 0; // per target pixel
+    DepthPlan depth;
     // Where the last span started in u, remembered when u does not change down the rows
     // (its plane's dy is 0): the spans of an upright quad all start in the same column, and
     // the start is then the same value without recomputing it.

@@ -25,17 +25,18 @@ TEST(FacingFromAngleTest, EighthsOfATurnFromTheMapsPlusY) {
         int facing;
     };
     const Case cases[] = {
-        {-3.14159265f, 6},                       // -180 degrees
+        {-3.14159265f, 6}, // -180 degrees
         {static_cast<float>(-157.4 * 3.14159265 / 180), 7},
-        {-1.5707963f, 0},                        // -y
-        {0, 2},                                  // +x
+        {-1.5707963f, 0}, // -y
+        {0, 2},           // +x
         {0.3f, 2},
         {0.5f, 3},
-        {1.5707963f, 4},                         // +y
-        {3.14159265f, 6},                        // +180 degrees
-        {6.283f, 2},                             // a whole turn
+        {1.5707963f, 4},  // +y
+        {3.14159265f, 6}, // +180 degrees
+        {6.283f, 2},      // a whole turn
     };
-    for (const Case& c : cases) EXPECT_EQ(FacingFromAngle(c.radians), c.facing) << c.radians;
+    for (const Case& c : cases)
+        EXPECT_EQ(FacingFromAngle(c.radians), c.facing) << c.radians;
     for (float a = -40; a < 40; a += 0.01f) {
         const int facing = FacingFromAngle(a);
         ASSERT_GE(facing, 0) << a;
@@ -99,7 +100,7 @@ TEST_F(EnemyPassTest, OfThreeInAHeapEachIsPushedByItsLowestIndexedNeighbourAndNo
 
 TEST_F(EnemyPassTest, WithEveryRecordTakenOnlyTheEffectsPlayedFirstStillSound) {
     game.objectCount = 4;
-    PlaceEnemy(1, 2000, 500, 600); // its 12000 plays effect 26 first
+    PlaceEnemy(1, 2000, 500, 600);  // its 12000 plays effect 26 first
     PlaceEnemy(2, 11000, 600, 600); // its 21000 plays effect 29 on success
     battle_test::FillFrom(3);
     RandScript rand({}, 0);
@@ -122,14 +123,15 @@ TEST_F(EnemyPassTest, ASummonAboveItsMakerActsInTheSameFrameOneBelowInTheNext) {
         game.difficultyFactor = 2;
         game.speedFactor = 1.7f;
         PlacePlayer(0, 500, 700);
-        for (int i = 1; i < 3; ++i) game.objects[i].alive = 1; // taken up to the nest
+        for (int i = 1; i < 3; ++i)
+            game.objects[i].alive = 1; // taken up to the nest
         game.objects[1].type = game.objects[2].type = kObjectRuin;
         game.objects[c.child].alive = 0;
         BattleObject& nest = PlaceEnemy(c.nest, 20000, 500, 600);
         nest.age = 100;
         BattleObject& child = game.objects[c.child];
-        child.age = 40;        // left by the record's last user
-        child.targetX = 1234;  // likewise
+        child.age = 40;       // left by the record's last user
+        child.targetX = 1234; // likewise
         child.vx = child.vy = 0;
         RandScript rand({});
         UpdateEnemies();
@@ -160,9 +162,9 @@ TEST_F(EnemyPassTest, TheWanderDrawsItsNewTargetOnlyWhenReachedOrByChance) {
         float newTargetY;
     };
     const Case cases[] = {
-        {510, {30, 70}, 2, 480, 520},       // within 32 px: no chance drawn
-        {600, {5}, 1, 0, 0},                // far: the chance fails
-        {600, {200, 30, 70}, 3, 480, 520},  // far: 1 in 200 comes up
+        {510, {30, 70}, 2, 480, 520},      // within 32 px: no chance drawn
+        {600, {5}, 1, 0, 0},               // far: the chance fails
+        {600, {200, 30, 70}, 3, 480, 520}, // far: 1 in 200 comes up
     };
     PlacePlayer(0, 3000, 3000);
     for (const Case& c : cases) {
@@ -187,8 +189,8 @@ TEST_F(EnemyPassTest, ABulletWritesItsListedFieldsAndLeavesTheRest) {
     std::memset(&record, 0x11, sizeof record);
     record.alive = 0;
     const BattleObject before = record;
-    const BulletSpec spec = {12000, 4, 0.5, 16, 60, 32, 26, EffectTiming::kFirst};
-    BattleObject* bullet = SpawnEnemyBullet(1, spec, 0.5, false, 7);
+    const BulletLaunch launch = {12000, 4, 0.5, 16, 60, 32, 26, EffectTiming::kFirst};
+    BattleObject* bullet = SpawnEnemyBullet(1, launch, 0.5, false, 7);
     ASSERT_EQ(bullet, &record);
     EXPECT_EQ(record.type, kObjectShot);
     EXPECT_EQ(record.id, 12000);
@@ -216,7 +218,7 @@ TEST_F(EnemyPassTest, ABulletWritesItsListedFieldsAndLeavesTheRest) {
     EXPECT_EQ(record.burstCount, before.burstCount);
     // 41000 takes its phase and neither hurts nor ends at a hit.
     record.alive = 0;
-    const BulletSpec harmless = {41000, 3, 0, 16, 300, 32, 6, EffectTiming::kFirst};
+    const BulletLaunch harmless = {41000, 3, 0, 16, 300, 32, 6, EffectTiming::kFirst};
     SpawnEnemyBullet(1, harmless, 0, false, 2);
     EXPECT_EQ(record.phase, 2);
     EXPECT_EQ(record.hurtsPlayer, 0);
@@ -227,15 +229,15 @@ TEST_F(EnemyPassTest, ABulletWritesItsListedFieldsAndLeavesTheRest) {
 
 TEST_F(EnemyPassTest, TheSpreadIsDrawnOnceTheRecordWasFound) {
     PlaceEnemy(1, 12000, 500, 600);
-    const BulletSpec spec = {22000, 3, 0, 16, 50, 32, 39, EffectTiming::kOnSuccess};
+    const BulletLaunch launch = {22000, 3, 0, 16, 50, 32, 39, EffectTiming::kOnSuccess};
     RandScript rand({9});
-    BattleObject* bullet = SpawnEnemyBullet(1, spec, 1.0, true, 0);
+    BattleObject* bullet = SpawnEnemyBullet(1, launch, 1.0, true, 0);
     ASSERT_NE(bullet, nullptr);
     EXPECT_FLOAT_EQ(bullet->heading, 1.0f + 4 / 30.0f);
     EXPECT_EQ(fixture.sounds.Numbers(SoundRequest::kEffect), std::vector<int>{39});
     battle_test::FillFrom(0);
     fixture.sounds.Clear();
-    EXPECT_EQ(SpawnEnemyBullet(1, spec, 1.0, true, 0), nullptr);
+    EXPECT_EQ(SpawnEnemyBullet(1, launch, 1.0, true, 0), nullptr);
     EXPECT_EQ(RandScript::Drawn(), 1); // no spread and no effect without a record
     EXPECT_TRUE(fixture.sounds.events.empty());
 }
@@ -245,7 +247,7 @@ TEST_F(EnemyPassTest, PhysicsFrictionByKindAndHeightThenGravityAndLanding) {
         int id;
         int airborne;
         float z, vz;
-        float vx;        // after friction
+        float vx; // after friction
         float zAfter, vzAfter;
         int airborneAfter;
     };
@@ -253,8 +255,7 @@ TEST_F(EnemyPassTest, PhysicsFrictionByKindAndHeightThenGravityAndLanding) {
         {1000, 0, 0, 0, 7, 0, 0, 0},           // walker on the ground: 0.7
         {1000, 1, -10, 0, 9.5f, -10, 0.2f, 1}, // walker in the air: 0.95
         {6000, 0, 0, 0, 9, 0, 0, 0},           // flyers: 0.9 everywhere
-        {10500, 1, -10, 0, 9, -10, 0.2f, 1},
-        {50000, 0, -80, 0, 9, -80, 0.2f, 0},
+        {10500, 1, -10, 0, 9, -10, 0.2f, 1},   {50000, 0, -80, 0, 9, -80, 0.2f, 0},
         {3000, 1, -0.1f, 0.5f, 9.5f, 0, 0, 0}, // lands: z reaches 0 or more
     };
     game.speedFactor = 2;
@@ -341,8 +342,8 @@ TEST_F(EnemyDrawTest, OnlyEnemiesStrictlyWithin600By500OfThePlayerAndNotTheBossA
         bool drawn;
     };
     const Case cases[] = {
-        {1000, 899, 300, true},  {1000, 900, 300, false}, {1000, -299, 300, true},
-        {1000, -300, 300, false}, {1000, 300, 799, true}, {1000, 300, -200, false},
+        {1000, 899, 300, true},   {1000, 900, 300, false}, {1000, -299, 300, true},
+        {1000, -300, 300, false}, {1000, 300, 799, true},  {1000, 300, -200, false},
         {50000, 300, 300, false},
     };
     for (const Case& c : cases) {

@@ -68,7 +68,8 @@ TEST_F(PlayerTest, TheFirstMatchingDirectionRowMovesThePlayer) {
         game.characterSpeed = c.character == 5 ? 1.5f : 1.0f;
         player.facing = 3.5f;
         game.input = InputRecord{};
-        for (int key : c.keys) game.input.pairs[key].now = game.input.pairs[key].prev = 1;
+        for (int key : c.keys)
+            game.input.pairs[key].now = game.input.pairs[key].prev = 1;
 
         UpdatePlayer();
 
@@ -85,14 +86,18 @@ TEST_F(PlayerTest, TheFirstMatchingDirectionRowMovesThePlayer) {
 TEST_F(PlayerTest, LowMpSlowsTheMoveAndTheDashBySquare) {
     struct Case {
         int character;
-        float mp; // of 500
+        float mp;
+        float maxMp;
         float moveFactor;
     };
-    const Case cases[] = {{0, 99, 0.7f}, {1, 99, 0.5f}, {4, 99, 0.5f}, {1, 100, 1.0f}, {0, 500, 1.0f}};
+    // A maximum of 0 (a data table's) counts as out of MP, with no division.
+    const Case cases[] = {{0, 99, 500, 0.7f},  {1, 99, 500, 0.5f},  {4, 99, 500, 0.5f},
+                          {1, 100, 500, 1.0f}, {0, 500, 500, 1.0f}, {0, 0, 0, 0.7f},
+                          {2, 40, 0, 0.5f}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.character << " with mp " << c.mp);
+        SCOPED_TRACE(testing::Message() << c.character << " with mp " << c.mp << " of " << c.maxMp);
         game.character = c.character;
-        BattleObject& player = PlacePlayer(1, 0, 0, 1000, 500);
+        BattleObject& player = PlacePlayer(1, 0, 0, 1000, c.maxMp);
         player.mp = c.mp;
         player.dashGauge = 61;
         Controls({kInputC});
@@ -149,9 +154,9 @@ TEST_F(PlayerTest, SlipperyGroundKeepsASlowPlayerGliding) {
     const Case cases[] = {
         {3, 0, 1.0f, 60, false, 0.99, false}, {13, 0, 2.0f, 60, false, 0.99, false},
         {13, 0, 1.0f, 60, true, 0.99, true},  {23, 0, 1.0f, 3, true, 0.96, true},
-        {3, 0, 2.5f, 60, false, 0.7, true},
-        {3, 0, 2.5f, 3, false, 0.96, false},  {3, 7, 1.0f, 60, false, 0.7, true},
-        {1, 0, 1.0f, 60, false, 0.7, true},   {1, 0, 1.0f, 3, false, 0.96, false},
+        {3, 0, 2.5f, 60, false, 0.7, true},   {3, 0, 2.5f, 3, false, 0.96, false},
+        {3, 7, 1.0f, 60, false, 0.7, true},   {1, 0, 1.0f, 60, false, 0.7, true},
+        {1, 0, 1.0f, 3, false, 0.96, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "tile set " << c.tileSet << " character " << c.character
@@ -215,7 +220,8 @@ TEST_F(PlayerTest, ZCopiesCardOneOverXsCardTwo) {
     BattleObject& player = PlacePlayer(1, 0, 0);
     player.card1 = 3;
     player.card2 = 12;
-    for (int card = 0; card < kCards; ++card) game.weaponTable[card].interval = card;
+    for (int card = 0; card < kCards; ++card)
+        game.weaponTable[card].interval = card;
 
     Controls({}, {kInputZ, kInputX});
     UpdatePlayer();
@@ -239,8 +245,8 @@ TEST_F(PlayerTest, MpComesBackEveryThirdFrameWithoutACardKey) {
         float gain;
     };
     const Case cases[] = {
-        {0, 9, {}, 0, 2},      {0, 10, {}, 0, 0},   {0, 9, {kInputZ}, 0, 0}, {0, 9, {kInputX}, 0, 0},
-        {4, 9, {}, 0.5f, 4},   {4, 9, {}, 1.5f, 2}, {1, 0, {}, 0, 2},
+        {0, 9, {}, 0, 2},    {0, 10, {}, 0, 0},   {0, 9, {kInputZ}, 0, 0}, {0, 9, {kInputX}, 0, 0},
+        {4, 9, {}, 0.5f, 4}, {4, 9, {}, 1.5f, 2}, {1, 0, {}, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.character << " frame " << c.frameCounter);
@@ -250,7 +256,8 @@ TEST_F(PlayerTest, MpComesBackEveryThirdFrameWithoutACardKey) {
         player.vx = c.speed / 0.7f; // what friction leaves of it is the speed
         player.vy = 0;
         game.input = InputRecord{};
-        for (int key : c.keys) game.input.pairs[key].now = game.input.pairs[key].prev = 1;
+        for (int key : c.keys)
+            game.input.pairs[key].now = game.input.pairs[key].prev = 1;
         UpdatePlayer();
         EXPECT_FLOAT_EQ(player.mp, 100 + c.gain);
     }

@@ -59,6 +59,14 @@ TEST(Direct3DTest, DefaultAdapterReportsModesFormatsAndCaps) {
     ASSERT_EQ(d3d->GetDeviceCaps(0, D3DDEVTYPE_HAL, &caps), D3D_OK);
     EXPECT_TRUE(caps.DevCaps & D3DDEVCAPS_HWRASTERIZATION);
     EXPECT_FALSE(caps.DevCaps & D3DDEVCAPS_HWTRANSFORMANDLIGHT);
+    // What the software vertex stage does: vs.1.1 with 96 constants, 8 lights, 4 clip
+    // planes, no vertex blending; no pixel shaders.
+    EXPECT_EQ(caps.VertexShaderVersion, D3DVS_VERSION(1, 1));
+    EXPECT_EQ(caps.MaxVertexShaderConst, 96u);
+    EXPECT_EQ(caps.MaxActiveLights, 8u);
+    EXPECT_EQ(caps.MaxUserClipPlanes, 4u);
+    EXPECT_EQ(caps.MaxVertexBlendMatrices, 0u);
+    EXPECT_EQ(caps.PixelShaderVersion, 0u);
     D3DADAPTER_IDENTIFIER8 id;
     ASSERT_EQ(d3d->GetAdapterIdentifier(0, D3DENUM_NO_WHQL_LEVEL, &id), D3D_OK);
     EXPECT_EQ(id.WHQLLevel, 0u);

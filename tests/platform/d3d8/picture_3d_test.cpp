@@ -45,7 +45,8 @@ Mesh Sphere(int stacks, int slices) {
         const float a = kPi * float(i) / float(stacks);
         for (int j = 0; j <= slices; ++j) {
             const float b = 2 * kPi * float(j) / float(slices);
-            const float x = std::sin(a) * std::cos(b), y = std::cos(a), z = std::sin(a) * std::sin(b);
+            const float x = std::sin(a) * std::cos(b), y = std::cos(a),
+                        z = std::sin(a) * std::sin(b);
             mesh.vertices.push_back(
                 {x, y, z, x, y, z, float(j) / float(slices), float(i) / float(stacks)});
         }
@@ -73,7 +74,8 @@ Mesh Box() {
         {{-1, 1, 1}, {-1, 1, -1}, {-1, -1, -1}, {-1, -1, 1}}, // -x
         {{1, 1, -1}, {1, 1, 1}, {1, -1, 1}, {1, -1, -1}},     // +x
     };
-    const float normals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, 1, 0}, {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    const float normals[6][3] = {{0, 0, -1}, {0, 0, 1},  {0, 1, 0},
+                                 {0, -1, 0}, {-1, 0, 0}, {1, 0, 0}};
     const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     for (int f = 0; f < 6; ++f) {
         const auto base = std::uint16_t(mesh.vertices.size());
@@ -104,12 +106,15 @@ DWORD Bits(float value) {
     return std::bit_cast<DWORD>(value);
 }
 
-class Picture3DTest : public d3d8_test::DeviceTest {
+// Each scene is drawn on one raster thread (every primitive as it is assembled) and on
+// four (through the queue): both must give the golden picture.
+class Picture3DTest : public d3d8_test::DeviceTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override {
         D3DPRESENT_PARAMETERS p = d3d8_test::WindowedParameters(kWidth, kHeight);
         p.EnableAutoDepthStencil = TRUE;
         Create(d3d8_internal::DefaultAdapterProfile(), p);
+        d3d8_testing::SetRasterThreads(device, GetParam());
         D3DXMATRIX projection;
         D3DXMatrixPerspectiveFovLH(&projection, 0.9f, float(kWidth) / float(kHeight), 0.5f, 40);
         device->SetTransform(D3DTS_PROJECTION, &projection);
@@ -141,10 +146,10 @@ protected:
 
     void Draw(const Mesh& mesh, const D3DXMATRIX& world) {
         device->SetTransform(D3DTS_WORLD, &world);
-        ASSERT_EQ(device->DrawIndexedPrimitiveUP(
-                      D3DPT_TRIANGLELIST, 0, UINT(mesh.vertices.size()),
-                      UINT(mesh.indices.size() / 3), mesh.indices.data(), D3DFMT_INDEX16,
-                      mesh.vertices.data(), sizeof(MeshVertex)),
+        ASSERT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, UINT(mesh.vertices.size()),
+                                                 UINT(mesh.indices.size() / 3), mesh.indices.data(),
+                                                 D3DFMT_INDEX16, mesh.vertices.data(),
+                                                 sizeof(MeshVertex)),
                   D3D_OK);
     }
 
@@ -166,7 +171,7 @@ protected:
 
 // Three spheres lit by a directional light, a red point light and a blue spot light, with
 // specular highlights and an ambient floor; a white checker on the middle one.
-TEST_F(Picture3DTest, LitMeshes) {
+TEST_P(Picture3DTest, LitMeshes) {
     const Mesh sphere = Sphere(16, 24);
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE); // the spheres are scaled
@@ -201,7 +206,8 @@ TEST_F(Picture3DTest, LitMeshes) {
         ASSERT_EQ(device->SetLight(i, lights[i]), D3D_OK);
         device->LightEnable(i, TRUE);
     }
-    D3DMATERIAL8 material{{0.9f, 0.9f, 0.9f, 1}, {1, 1, 1, 1}, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0, 0}, 20};
+    D3DMATERIAL8 material{
+        {0.9f, 0.9f, 0.9f, 1}, {1, 1, 1, 1}, {0.6f, 0.6f, 0.6f, 1}, {0, 0, 0, 0}, 20};
     device->SetMaterial(&material);
     device->SetTexture(0, nullptr);
     Draw(sphere, Multiply(Scaling(1.2f), Translation(-2.7f, 0, 5)));
@@ -217,7 +223,7 @@ TEST_F(Picture3DTest, LitMeshes) {
 
 // Rows of boxes receding into fog: the upper half with linear vertex fog from the camera
 // depth (4 to 22), the lower half with linear table fog from the pixel depth (0.85 to 1).
-TEST_F(Picture3DTest, FoggedMeshes) {
+TEST_P(Picture3DTest, FoggedMeshes) {
     const Mesh box = Box();
     device->SetRenderState(D3DRS_LIGHTING, TRUE);
     device->SetRenderState(D3DRS_NORMALIZENORMALS, TRUE);
@@ -259,7 +265,7 @@ TEST_F(Picture3DTest, FoggedMeshes) {
 
 // A textured, lit box turning about two axes, through a vs.1.1 program: four frames of the
 // turn side by side in four viewports.
-TEST_F(Picture3DTest, SpinningCubeThroughAVertexShader) {
+TEST_P(Picture3DTest, SpinningCubeThroughAVertexShader) {
     const Mesh box = Box();
     const DWORD declaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOAT3),
                                  D3DVSD_REG(1, D3DVSDT_FLOAT3), D3DVSD_REG(2, D3DVSDT_FLOAT2),
@@ -327,7 +333,7 @@ TEST_F(Picture3DTest, SpinningCubeThroughAVertexShader) {
 // Clipped geometry: a checkered floor reaching from behind the eye to beyond the far
 // plane (cut at both), a sphere cut by two user clip planes into a wedge, and a box
 // pushed through the near plane.
-TEST_F(Picture3DTest, ClippedGeometry) {
+TEST_P(Picture3DTest, ClippedGeometry) {
     struct FloorVertex {
         float x, y, z;
         D3DCOLOR colour;
@@ -380,5 +386,7 @@ TEST_F(Picture3DTest, ClippedGeometry) {
     Draw(box, Multiply(Scaling(1.0f), Translation(-1.7f, 1.0f, 0.9f)));
     ExpectGolden("clipped_geometry");
 }
+
+INSTANTIATE_TEST_SUITE_P(RasterThreads, Picture3DTest, ::testing::Values(1, 4));
 
 } // namespace

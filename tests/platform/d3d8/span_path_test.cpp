@@ -2,8 +2,9 @@
 // states of 2D drawing: one-to-one sprites at any sub-pixel position, on the texel grid and
 // with their edges on pixel centres, mirrored, scaled and rotated quads, every address mode,
 // filter and alpha function, tints and the texture factor, each preset blend, 32- and
-// 16-bit targets, with clears and lines between them; with and without the eight-pixel
-// loops; and the same scenes on 2, 3 and 8 raster threads against one.
+// 16-bit targets, with clears and lines between them, with depth buffers of every layout
+// under every depth function; with and without the eight-pixel loops; and the same scenes
+// on 2, 3 and 8 raster threads against one.
 
 #include <gtest/gtest.h>
 
@@ -157,6 +158,17 @@ protected:
             }
         }
         if (shape == 6) std::swap(quad[2].x, quad[3].x);
+        if (depthScene_) {
+            // Mostly one depth a quad, as sprites have; now and then depth across it, and
+            // depths beyond 0..1 (clamped); every function, writes mostly on.
+            const int kind = int(rng.Below(6));
+            const float flat = kind == 0 ? -0.5f : kind == 1 ? 1.5f : rng.Unit();
+            for (TexturedVertex& v : quad)
+                v.z = kind == 2 ? rng.Unit() * 1.2f - 0.1f : flat;
+            const DWORD func = D3DCMP_NEVER + rng.Below(8);
+            device->SetRenderState(D3DRS_ZFUNC, depthAlways_ ? D3DCMP_ALWAYS : func);
+            device->SetRenderState(D3DRS_ZWRITEENABLE, rng.Below(4) != 0);
+        }
         // Flat shading gives each triangle its first vertex's colour: one colour per
         // triangle, different between the two.
         const bool flat = rng.Below(4) == 0;
@@ -184,17 +196,29 @@ protected:
     // `general` forces every draw through the general pipeline (specular adding, with no
     // specular colour, adds nothing).
     std::vector<std::uint8_t> Render(D3DFORMAT format, bool general, std::uint32_t seed,
-                                     int quads = 150, int threads = 1) {
+                                     int quads = 150, int threads = 1,
+                                     D3DFORMAT depthFormat = D3DFMT_UNKNOWN,
+                                     std::vector<std::uint8_t>* depthBytes = nullptr) {
         d3d8_testing::SetRasterThreads(device, threads);
         EXPECT_EQ(d3d8_testing::RasterThreads(device), threads);
         IDirect3DSurface8* target = nullptr;
         EXPECT_EQ(
             device->CreateRenderTarget(kWidth, kHeight, format, D3DMULTISAMPLE_NONE, TRUE, &target),
             D3D_OK);
-        device->SetRenderTarget(target, nullptr);
+        IDirect3DSurface8* depth = nullptr;
+        if (depthFormat != D3DFMT_UNKNOWN) {
+            EXPECT_EQ(device->CreateDepthStencilSurface(kWidth, kHeight, depthFormat,
+                                                        D3DMULTISAMPLE_NONE, &depth),
+                      D3D_OK);
+        }
+        device->SetRenderTarget(target, depth);
+        depthScene_ = depth != nullptr;
+        device->SetRenderState(D3DRS_ZENABLE, depthScene_ ? D3DZB_TRUE : D3DZB_FALSE);
         device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
         device->SetRenderState(D3DRS_SPECULARENABLE, general ? TRUE : FALSE);
-        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80406080, 1.0f, 0);
+        device->Clear(0, nullptr,
+                      depthScene_ ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET,
+                      0x80406080, 0.75f, 0);
         Lcg rng(seed);
         for (int i = 0; i < quads; ++i)
             DrawRandomQuad(rng);
@@ -203,7 +227,16 @@ protected:
         const auto* bits = static_cast<const std::uint8_t*>(locked.pBits);
         std::vector<std::uint8_t> pixels(bits, bits + locked.Pitch * kHeight);
         target->UnlockRect();
+        if (depthBytes != nullptr && depthFormat == D3DFMT_D16_LOCKABLE) { // the one lockable
+            EXPECT_EQ(depth->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+            const auto* stored = static_cast<const std::uint8_t*>(locked.pBits);
+            depthBytes->assign(stored, stored + locked.Pitch * kHeight);
+            depth->UnlockRect();
+        }
         device->SetRenderTarget(backBuffer_, nullptr);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        depthScene_ = false;
+        if (depth != nullptr) depth->Release();
         target->Release();
         d3d8_testing::SetRasterThreads(device, 0);
         return pixels;
@@ -222,9 +255,15 @@ protected:
 
     TextureInfo textures_[4];
     IDirect3DSurface8* backBuffer_ = nullptr;
+    bool depthScene_ = false;  // the quads get depths and depth states
+    bool depthAlways_ = false; // ... with every depth test passing
 };
 
 TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
+    // Both pipelines share the samplers: the eight-pixel loops' pictures must also be those
+    // of the narrow loops.
+    std::vector<std::vector<std::uint8_t>> widePictures;
+    std::size_t picture = 0;
     for (bool wide : {true, false}) {
         d3d8_testing::SetWideSpanLoops(wide);
         for (D3DFORMAT format :
@@ -237,6 +276,14 @@ TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
                 EXPECT_EQ(Differing(fast, general, firstDifference), 0u)
                     << "format " << format << " seed " << seed << " wide " << wide
                     << " first at byte " << firstDifference;
+                if (wide) {
+                    widePictures.push_back(fast);
+                } else {
+                    ASSERT_LT(picture, widePictures.size());
+                    EXPECT_EQ(Differing(fast, widePictures[picture++], firstDifference), 0u)
+                        << "wide and narrow loops, format " << format << " seed " << seed
+                        << " first at byte " << firstDifference;
+                }
                 // The scene draws something: not just the background.
                 const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
                 std::size_t changed = 0;
@@ -246,6 +293,116 @@ TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
             }
         }
     }
+}
+
+// With a depth buffer the one-pass path tests and writes depth as the general pipeline
+// does: the pictures (which later quads' depth tests shape) and the depth values (of the
+// lockable layout) agree to the bit, for each layout, on one thread and on several.
+TEST_F(SpanPathTest, OnePassPathTestsAndWritesDepthAsTheGeneralPipeline) {
+    for (bool wide : {true, false}) {
+        d3d8_testing::SetWideSpanLoops(wide);
+        for (D3DFORMAT depthFormat :
+             {D3DFMT_D16_LOCKABLE, D3DFMT_D16, D3DFMT_D15S1, D3DFMT_D24S8, D3DFMT_D32}) {
+            for (std::uint32_t seed : {11u, 12u}) {
+                std::vector<std::uint8_t> fastDepth, generalDepth, bandedDepth;
+                const std::vector<std::uint8_t> fast =
+                    Render(D3DFMT_X8R8G8B8, false, seed, 150, 1, depthFormat, &fastDepth);
+                const std::vector<std::uint8_t> general =
+                    Render(D3DFMT_X8R8G8B8, true, seed, 150, 1, depthFormat, &generalDepth);
+                const std::vector<std::uint8_t> banded =
+                    Render(D3DFMT_X8R8G8B8, false, seed, 150, 3, depthFormat, &bandedDepth);
+                std::size_t first = 0;
+                EXPECT_EQ(Differing(fast, general, first), 0u)
+                    << "depth " << depthFormat << " seed " << seed << " wide " << wide
+                    << " first at byte " << first;
+                EXPECT_EQ(Differing(banded, fast, first), 0u)
+                    << "depth " << depthFormat << " seed " << seed << " first at byte " << first;
+                EXPECT_EQ(fastDepth, generalDepth) << "depth " << depthFormat << " seed " << seed;
+                EXPECT_EQ(bandedDepth, fastDepth) << "depth " << depthFormat << " seed " << seed;
+                if (depthFormat == D3DFMT_D16_LOCKABLE) {
+                    // The depth buffer holds more than the clear: the quads wrote to it.
+                    ASSERT_FALSE(fastDepth.empty());
+                    std::size_t cleared = 0; // 0.75 is 49151
+                    for (std::size_t i = 0; i + 1 < fastDepth.size(); i += 2)
+                        cleared += (fastDepth[i] | fastDepth[i + 1] << 8) == 49151;
+                    EXPECT_LT(cleared, fastDepth.size() / 2 * 3 / 4);
+                }
+                // The depth tests decide something: passing them all gives another picture.
+                depthAlways_ = true;
+                const std::vector<std::uint8_t> passing =
+                    Render(D3DFMT_X8R8G8B8, false, seed, 150, 1, depthFormat);
+                depthAlways_ = false;
+                EXPECT_GT(Differing(fast, passing, first), fast.size() / 20)
+                    << "depth " << depthFormat << " seed " << seed;
+            }
+        }
+    }
+}
+
+// Upright bilinear rows stretched 3 to 40 times (a few texel columns over many pixels, as a
+// tiled background has them), at sub-texel positions that meet every rounding of the
+// weights: the eight-pixel loops' pictures are the narrow loops'.
+TEST_F(SpanPathTest, StretchedRowsOnTheWideLoopsMatchTheNarrowLoops) {
+    const TextureInfo& tex = textures_[2];
+    auto render = [&](bool wide) {
+        d3d8_testing::SetWideSpanLoops(wide);
+        IDirect3DSurface8* target = nullptr;
+        EXPECT_EQ(device->CreateRenderTarget(kWidth, kHeight, D3DFMT_X8R8G8B8, D3DMULTISAMPLE_NONE,
+                                             TRUE, &target),
+                  D3D_OK);
+        device->SetRenderTarget(target, nullptr);
+        device->SetRenderState(D3DRS_ZENABLE, D3DZB_FALSE);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE);
+        device->SetTexture(0, tex.texture);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_LINEAR);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+        device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->Clear(0, nullptr, D3DCLEAR_TARGET, 0x80406080, 1.0f, 0);
+        device->SetVertexShader(d3d8_test::kTexturedFvf);
+        Lcg rng(99);
+        for (int i = 0; i < 200; ++i) {
+            const float y = std::floor(rng.Unit() * kHeight) - 0.5f;
+            const float h = 1 + std::floor(rng.Unit() * 6);
+            const float x = rng.Unit() * 8 - 4.5f, w = kWidth - x + rng.Unit() * 8;
+            // The texel span: 1/40 to 1/3 of the pixels, mirrored now and then.
+            float su = rng.Unit() * (tex.width - 1), tw = w * (0.025f + rng.Unit() * 0.31f);
+            if (rng.Below(4) == 0) su += tw, tw = -tw;
+            const float sv = rng.Unit() * (tex.height - 1), th = h * (0.1f + rng.Unit());
+            const float u0 = su / tex.width, u1 = (su + tw) / tex.width;
+            const float v0 = sv / tex.height, v1 = (sv + th) / tex.height;
+            const TexturedVertex quad[4] = {{x, y, 0, 1, 0xFFFFFFFF, u0, v0},
+                                            {x + w, y, 0, 1, 0xFFFFFFFF, u1, v0},
+                                            {x, y + h, 0, 1, 0xFFFFFFFF, u0, v1},
+                                            {x + w, y + h, 0, 1, 0xFFFFFFFF, u1, v1}};
+            EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(TexturedVertex)),
+                      D3D_OK);
+        }
+        D3DLOCKED_RECT locked;
+        EXPECT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
+        const auto* bits = static_cast<const std::uint8_t*>(locked.pBits);
+        std::vector<std::uint8_t> pixels(bits, bits + locked.Pitch * kHeight);
+        target->UnlockRect();
+        device->SetRenderTarget(backBuffer_, nullptr);
+        target->Release();
+        return pixels;
+    };
+    const std::vector<std::uint8_t> wide = render(true);
+    const std::vector<std::uint8_t> narrow = render(false);
+    std::size_t first = 0;
+    EXPECT_EQ(Differing(wide, narrow, first), 0u) << "first at byte " << first;
+    // The quads cover the target: hardly a pixel keeps the clear colour.
+    std::size_t cleared = 0;
+    for (std::size_t i = 0; i + 3 < narrow.size(); i += 4) {
+        cleared += narrow[i] == 0x80 && narrow[i + 1] == 0x60 && narrow[i + 2] == 0x40;
+    }
+    EXPECT_LT(cleared, narrow.size() / 4 / 20);
 }
 
 // Banded drawing on several threads gives the one-thread pictures, to the bit, through

@@ -107,10 +107,8 @@ protected:
     // A full-target quad of colour vertices at depth z in clip space (identity transforms).
     void FullQuad(float z0, float z1, D3DCOLOR colour = 0xFFFFFFFF) {
         // z0 on the left edge, z1 on the right.
-        const ColourVertex quad[4] = {{-1, 1, z0, colour},
-                                      {1, 1, z1, colour},
-                                      {-1, -1, z0, colour},
-                                      {1, -1, z1, colour}};
+        const ColourVertex quad[4] = {
+            {-1, 1, z0, colour}, {1, 1, z1, colour}, {-1, -1, z0, colour}, {1, -1, z1, colour}};
         ASSERT_EQ(device->SetVertexShader(kColourFvf), D3D_OK);
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex)),
                   D3D_OK);
@@ -148,23 +146,43 @@ TEST_F(TransformTest, LightingMatchesHandComputedColours) {
     spotEdge.Falloff = 1;
     const double edge = (std::cos(0.15) - std::cos(0.2)) / (std::cos(0.1) - std::cos(0.2));
     const Case cases[] = {
-        {"head-on white on (1, .6, .2)", {Directional(0, 0, 1)}, Material(Rgb(1, 0.6f, 0.2f)), 0,
+        {"head-on white on (1, .6, .2)",
+         {Directional(0, 0, 1)},
+         Material(Rgb(1, 0.6f, 0.2f)),
+         0,
          0xFFFF9933},
         {"N.L = 0.6", {Directional(0, -0.8f, 0.6f)}, Material(Rgb(1, 1, 1)), 0, Grey(0.6)},
-        {"light colour times material", {Directional(0, 0, 1, Rgb(0.6f, 1, 0.2f))},
-         Material(Rgb(1, 0.2f, 1)), 0, 0xFF993333},
+        {"light colour times material",
+         {Directional(0, 0, 1, Rgb(0.6f, 1, 0.2f))},
+         Material(Rgb(1, 0.2f, 1)),
+         0,
+         0xFF993333},
         {"from behind: nothing", {behind}, Material(Rgb(1, 1, 1)), 0, 0xFF000000},
-        {"two lights add and clamp", {Directional(0, -0.8f, 0.6f), Directional(0, 0.8f, 0.6f)},
-         Material(Rgb(1, 1, 1)), 0, 0xFFFFFFFF},
-        {"global ambient x material ambient + emissive", {behind},
-         Material(Rgb(1, 1, 1), Rgb(1, 0.6f, 0.2f), Rgb(0, 0, 0), Rgb(0.2f, 0, 0)), 0xFF333333,
+        {"two lights add and clamp",
+         {Directional(0, -0.8f, 0.6f), Directional(0, 0.8f, 0.6f)},
+         Material(Rgb(1, 1, 1)),
+         0,
+         0xFFFFFFFF},
+        {"global ambient x material ambient + emissive",
+         {behind},
+         Material(Rgb(1, 1, 1), Rgb(1, 0.6f, 0.2f), Rgb(0, 0, 0), Rgb(0.2f, 0, 0)),
+         0xFF333333,
          0xFF661F0A},
-        {"point light: 1 / (a2 d^2) at d = 2", {Point(0, 0, -1.5f, 10, 0, 0, 0.3125f)},
-         Material(Rgb(1, 1, 1)), 0, Grey(0.8)},
-        {"point light: 1 / (a0 + a1 d) at d = 2", {Point(0, 0, -1.5f, 10, 1, 0.125f, 0)},
-         Material(Rgb(1, 1, 1)), 0, Grey(0.8)},
-        {"point light beyond its range", {Point(0, 0, -1.5f, 1.9f, 1, 0, 0)},
-         Material(Rgb(1, 1, 1)), 0, 0xFF000000},
+        {"point light: 1 / (a2 d^2) at d = 2",
+         {Point(0, 0, -1.5f, 10, 0, 0, 0.3125f)},
+         Material(Rgb(1, 1, 1)),
+         0,
+         Grey(0.8)},
+        {"point light: 1 / (a0 + a1 d) at d = 2",
+         {Point(0, 0, -1.5f, 10, 1, 0.125f, 0)},
+         Material(Rgb(1, 1, 1)),
+         0,
+         Grey(0.8)},
+        {"point light beyond its range",
+         {Point(0, 0, -1.5f, 1.9f, 1, 0, 0)},
+         Material(Rgb(1, 1, 1)),
+         0,
+         0xFF000000},
         {"spot inside the inner cone", {spotOn}, Material(Rgb(1, 1, 1)), 0, 0xFFFFFFFF},
         {"spot outside the outer cone", {spotOff}, Material(Rgb(1, 1, 1)), 0, 0xFF000000},
         {"spot between the cones, falloff 1", {spotEdge}, Material(Rgb(1, 1, 1)), 0, Grey(edge)},
@@ -398,12 +416,12 @@ TEST_F(TransformTest, ViewVolumeClipsAtTheNearAndFarPlanes) {
     };
     const Case cases[] = {
         {0.25f, 0.75f, "################"}, // inside
-        {-1.0f, 1.0f, "........########"},   // near plane at the middle (x = 8)
-        {-3.0f, 1.0f, "............####"},   // z = 0 at three quarters
-        {0.0f, 2.0f, "########........"},    // far plane at the middle
-        {-1.0f, 3.0f, "....####........"},   // both
-        {-2.0f, -0.5f, "................"},  // wholly in front of the near plane
-        {1.5f, 2.0f, "................"},    // wholly beyond the far plane
+        {-1.0f, 1.0f, "........########"},  // near plane at the middle (x = 8)
+        {-3.0f, 1.0f, "............####"},  // z = 0 at three quarters
+        {0.0f, 2.0f, "########........"},   // far plane at the middle
+        {-1.0f, 3.0f, "....####........"},  // both
+        {-2.0f, -0.5f, "................"}, // wholly in front of the near plane
+        {1.5f, 2.0f, "................"},   // wholly beyond the far plane
     };
     for (const Case& c : cases) {
         Clear(0);
@@ -437,8 +455,7 @@ TEST_F(TransformTest, GeometryBehindTheEyeIsCutAtTheNearPlane) {
                                    {-2, -1, 8, 0xFFFFFFFF},
                                    {2, -1, 8, 0xFFFFFFFF}};
     device->SetVertexShader(kColourFvf);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, floor, sizeof(ColourVertex)),
-              D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, floor, sizeof(ColourVertex)), D3D_OK);
     // Above the horizon (row 7 and up) nothing; the far edge of the floor (z = 8) is row
     // 8 + 8 / 8 = 9; at the near plane (z = 1) the floor spans x from -2 to 2 (beyond the
     // view), so the bottom rows are full.
@@ -459,12 +476,12 @@ TEST_F(TransformTest, UserClipPlanesCutInWorldSpace) {
         const char* row;
     };
     const Case cases[] = {
-        {0, {1, 0, 0, 0}, 0, "################"},           // defined but off
-        {D3DCLIPPLANE0, {1, 0, 0, 0}, 0, "........########"}, // keeps x >= 0
+        {0, {1, 0, 0, 0}, 0, "################"},                 // defined but off
+        {D3DCLIPPLANE0, {1, 0, 0, 0}, 0, "........########"},     // keeps x >= 0
         {D3DCLIPPLANE0, {-1, 0, 0, 0.5f}, 0, "############...."}, // keeps x <= 0.5
-        {D3DCLIPPLANE0, {1, 0, 0, 0}, 0.5f, "............####"},   // world x >= 0, view at x -0.5
-        {D3DCLIPPLANE0, {1, 0, 0, 2}, 0, "################"},       // wholly inside
-        {D3DCLIPPLANE0, {1, 0, 0, -2}, 0, "................"},      // wholly outside
+        {D3DCLIPPLANE0, {1, 0, 0, 0}, 0.5f, "............####"},  // world x >= 0, view at x -0.5
+        {D3DCLIPPLANE0, {1, 0, 0, 2}, 0, "################"},     // wholly inside
+        {D3DCLIPPLANE0, {1, 0, 0, -2}, 0, "................"},    // wholly outside
     };
     for (const Case& c : cases) {
         device->SetClipPlane(0, c.plane);
@@ -507,8 +524,32 @@ TEST_F(TransformTest, LinesAndPointsAreClipped) {
     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 2, points, sizeof(ColourVertex)), D3D_OK);
     EXPECT_EQ(Row(8), "........#.......");
     Clear(0);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &points[1], sizeof(ColourVertex)), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, &points[1], sizeof(ColourVertex)),
+              D3D_OK);
     EXPECT_EQ(Row(8), "................");
+}
+
+// Flat shading colours a whole primitive with its first vertex (a strip's vertex i), also
+// where clipping cut it into several, drawn at once or through the raster threads.
+TEST_F(TransformTest, FlatShadingTakesTheFirstVertexAcrossClippedPieces) {
+    device->SetRenderState(D3DRS_LIGHTING, FALSE);
+    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+    for (int threads : {1, 3}) {
+        d3d8_testing::SetRasterThreads(device, threads);
+        Clear(0);
+        // Two strip triangles: (0, 1, 2) red and (1, 3, 2) green by their first vertices;
+        // the left edge lies in front of the near plane, so both are cut.
+        const ColourVertex strip[4] = {{-1, 1, -1, 0xFFFF0000},
+                                       {1, 1, 1, 0xFF00FF00},
+                                       {-1, -1, -1, 0xFF0000FF},
+                                       {1, -1, 1, 0xFFFFFFFF}};
+        device->SetVertexShader(kColourFvf);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, strip, sizeof(ColourVertex)),
+                  D3D_OK);
+        EXPECT_EQ(Pixel(10, 2), 0xFFFF0000u) << threads;  // upper left triangle
+        EXPECT_EQ(Pixel(14, 13), 0xFF00FF00u) << threads; // lower right triangle
+        EXPECT_EQ(Pixel(5, 8), 0xFF000000u) << threads;   // cut away
+    }
 }
 
 } // namespace

@@ -42,8 +42,8 @@ const DWORD kColourDeclaration[] = {D3DVSD_STREAM(0), D3DVSD_REG(0, D3DVSDT_FLOA
 std::vector<DWORD> Assemble(const std::string& source) {
     ID3DXBuffer* code = nullptr;
     ID3DXBuffer* errors = nullptr;
-    const HRESULT result = D3DXAssembleShader(source.data(), UINT(source.size()), 0, nullptr, &code,
-                                              &errors);
+    const HRESULT result =
+        D3DXAssembleShader(source.data(), UINT(source.size()), 0, nullptr, &code, &errors);
     EXPECT_EQ(result, D3D_OK) << (errors != nullptr
                                       ? static_cast<const char*>(errors->GetBufferPointer())
                                       : "");
@@ -98,8 +98,10 @@ protected:
 
     // A full-target quad (clip space) of `colour` as a triangle strip.
     void ColourQuad(D3DCOLOR colour) {
-        const ColourVertex quad[4] = {
-            {-1, 1, 0.5f, colour}, {1, 1, 0.5f, colour}, {-1, -1, 0.5f, colour}, {1, -1, 0.5f, colour}};
+        const ColourVertex quad[4] = {{-1, 1, 0.5f, colour},
+                                      {1, 1, 0.5f, colour},
+                                      {-1, -1, 0.5f, colour},
+                                      {1, -1, 0.5f, colour}};
         ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad, sizeof(ColourVertex)),
                   D3D_OK);
     }
@@ -153,9 +155,9 @@ TEST_F(VertexStageTest, BuffersInEveryPoolAndUsage) {
     EXPECT_EQ(device->Reset(&params), D3DERR_INVALIDCALL);
     indices->Release();
     EXPECT_EQ(device->GetAvailableTextureMem(), before);
-    EXPECT_EQ(device->CreateIndexBuffer(64, D3DUSAGE_DYNAMIC, D3DFMT_INDEX16, D3DPOOL_MANAGED,
-                                        &indices),
-              D3DERR_INVALIDCALL);
+    EXPECT_EQ(
+        device->CreateIndexBuffer(64, D3DUSAGE_DYNAMIC, D3DFMT_INDEX16, D3DPOOL_MANAGED, &indices),
+        D3DERR_INVALIDCALL);
 }
 
 // An indexed draw shows what the same triangles drawn vertex by vertex show, with the
@@ -180,8 +182,9 @@ TEST_F(VertexStageTest, IndexedDrawsMatchListsAndCheckIndices) {
     EXPECT_NE(Pixel(8, 3), 0xFF000000u); // the top triangle is drawn
 
     IDirect3DVertexBuffer8* vertices = nullptr;
-    ASSERT_EQ(device->CreateVertexBuffer(sizeof(corners), 0, kColourFvf, D3DPOOL_MANAGED, &vertices),
-              D3D_OK);
+    ASSERT_EQ(
+        device->CreateVertexBuffer(sizeof(corners), 0, kColourFvf, D3DPOOL_MANAGED, &vertices),
+        D3D_OK);
     BYTE* data = nullptr;
     vertices->Lock(0, 0, &data, 0);
     std::memcpy(data, corners, sizeof(corners));
@@ -214,6 +217,24 @@ TEST_F(VertexStageTest, IndexedDrawsMatchListsAndCheckIndices) {
     device->SetIndices(nullptr, 0);
     vertices->Release();
     indices->Release();
+
+    // Sparse indices into a large buffer (vertices 3, 1500 and 2999 of 3000): only those
+    // three are transformed, with the same picture as the triangle drawn directly.
+    std::vector<ColourVertex> many(3000, ColourVertex{5, 5, 5, 0});
+    many[3] = corners[3];
+    many[1500] = corners[4];
+    many[2999] = corners[5];
+    const std::uint32_t sparse[3] = {3, 1500, 2999};
+    Clear(0);
+    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, &corners[3], sizeof(ColourVertex)),
+              D3D_OK);
+    const std::vector<D3DCOLOR> direct = Target(device);
+    Clear(0);
+    ASSERT_EQ(device->DrawIndexedPrimitiveUP(D3DPT_TRIANGLELIST, 0, 3000, 1, sparse, D3DFMT_INDEX32,
+                                             many.data(), sizeof(ColourVertex)),
+              D3D_OK);
+    EXPECT_EQ(Target(device), direct);
+    EXPECT_NE(Pixel(8, 3), 0xFF000000u);
 }
 
 // Creation checks: the declaration (stream 0 only), the program (a vertex shader the device
@@ -275,6 +296,36 @@ TEST_F(VertexStageTest, VertexShadersAreCheckedAndHandlesAreOdd) {
     EXPECT_EQ(device->SetPixelShader(ps), D3DERR_INVALIDCALL);
     EXPECT_EQ(device->DeletePixelShader(ps), D3D_OK);
     EXPECT_EQ(device->DeletePixelShader(ps), D3DERR_INVALIDCALL);
+}
+
+// The recorder keeps the matrices, constants and programs the device is given, in order.
+TEST_F(VertexStageTest, RecorderKeepsTransformsConstantsAndPrograms) {
+    d3d8_testing::CallRecorder recorder;
+    const D3DXMATRIX view(1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 5, 1);
+    D3DXMATRIX projection;
+    D3DXMatrixPerspectiveFovLH(&projection, 1.0f, 1.0f, 1.0f, 10.0f);
+    device->SetTransform(D3DTS_VIEW, &view);
+    device->SetTransform(D3DTS_PROJECTION, &projection);
+    const float constant[4] = {1, 2, 3, 4};
+    device->SetVertexShaderConstant(7, constant, 1);
+    MakeShader(kColourDeclaration, kPassThrough, D3DUSAGE_SOFTWAREPROCESSING);
+    const auto transforms = recorder.CallsNamed("SetTransform");
+    ASSERT_EQ(transforms.size(), 2u);
+    EXPECT_EQ(transforms[0].args[0], D3DTS_VIEW);
+    EXPECT_EQ(transforms[1].args[0], D3DTS_PROJECTION);
+    ASSERT_EQ(transforms[1].data.size(), 64u);
+    EXPECT_EQ(std::memcmp(transforms[1].data.data(), projection.m, 64), 0);
+    const auto constants = recorder.CallsNamed("SetVertexShaderConstant");
+    ASSERT_EQ(constants.size(), 1u);
+    EXPECT_EQ(constants[0].args[0], 7u);
+    ASSERT_EQ(constants[0].data.size(), 16u);
+    EXPECT_EQ(std::memcmp(constants[0].data.data(), constant, 16), 0);
+    const auto made = recorder.CallsNamed("CreateVertexShader");
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_EQ(made[0].args[3], D3DUSAGE_SOFTWAREPROCESSING);
+    const std::vector<DWORD> code = Assemble(kPassThrough);
+    ASSERT_EQ(made[0].data.size(), code.size() * 4);
+    EXPECT_EQ(std::memcmp(made[0].data.data(), code.data(), made[0].data.size()), 0);
 }
 
 // 96 constant registers; a declaration's constants are loaded each time its shader is set.
@@ -391,7 +442,7 @@ TEST_F(VertexStageTest, ShaderDrawsMatchTheFixedFunctionTransform) {
 
     // Three faces of a unit box seen from a corner.
     std::vector<MeshVertex> box;
-    const auto face = [&](const float (&c)[4][3], float nx, float ny, float nz) {
+    const auto face = [&](const float(&c)[4][3], float nx, float ny, float nz) {
         const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
         for (int i : {0, 1, 2, 0, 2, 3}) {
             box.push_back({c[i][0], c[i][1], c[i][2], nx, ny, nz, uv[i][0], uv[i][1]});

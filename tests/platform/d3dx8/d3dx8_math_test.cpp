@@ -280,9 +280,9 @@ TEST(D3dx8Quaternion, SlerpFollowsTheShorterArc) {
 TEST(D3dx8Matrix, ProjectionsMapNearAndFarToDepthZeroAndOne) {
     D3DXMATRIX m;
     D3DXMatrixOrthoLH(&m, 640, 480, 1, 11);
-    ExpectMatrixNear(m, D3DXMATRIX(2.0f / 640, 0, 0, 0, 0, 2.0f / 480, 0, 0, 0, 0, 0.1f, 0, 0, 0,
-                                   -0.1f, 1),
-                     1e-7f);
+    ExpectMatrixNear(
+        m, D3DXMATRIX(2.0f / 640, 0, 0, 0, 0, 2.0f / 480, 0, 0, 0, 0, 0.1f, 0, 0, 0, -0.1f, 1),
+        1e-7f);
     ExpectVectorNear(Transformed({320, -240, 1}, m), 1, -1, 0);
     ExpectVectorNear(Transformed({0, 0, 11}, m), 0, 0, 1);
 

@@ -10,49 +10,20 @@
 
 #include "dxfile/dxfile.h"
 #include "dxfile/dxfile_testing.h"
+#include "platform/dxfile/model_file.h"
 #include "platform/dxfile/skin_templates.h"
 #include "win32/win32_testing.h"
 
 namespace xfile_test {
 
-// Releases a COM-style object at the end of a scope.
-template <class T> class Held {
-public:
-    Held() = default;
-    explicit Held(T* object) : object_(object) {}
-    ~Held() { Reset(); }
-    Held(const Held&) = delete;
-    Held& operator=(const Held&) = delete;
-    void Reset(T* object = nullptr) {
-        if (object_ != nullptr) object_->Release();
-        object_ = object;
-    }
-    T* Get() const { return object_; }
-    T* operator->() const { return object_; }
-    T** Out() {
-        Reset();
-        return &object_;
-    }
-    explicit operator bool() const { return object_ != nullptr; }
-
-private:
-    T* object_ = nullptr;
-};
+template <class T> using Held = test_support::Held<T>;
 
 class XFileFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         dxfile_testing::Reset();
         win32_testing::ClearAddedResources();
-        ASSERT_EQ(CoCreateInstance(CLSID_CDirectXFile, nullptr, CLSCTX_ALL, IID_IDirectXFile,
-                                   reinterpret_cast<LPVOID*>(file_.Out())),
-                  S_OK);
-        ASSERT_EQ(file_->RegisterTemplates(const_cast<unsigned char*>(D3DRM_XTEMPLATES),
-                                           D3DRM_XTEMPLATE_BYTES),
-                  DXFILE_OK);
-        ASSERT_EQ(file_->RegisterTemplates(const_cast<char*>(xfile_test::kSkinTemplates),
-                                           sizeof xfile_test::kSkinTemplates - 1),
-                  DXFILE_OK);
+        ASSERT_NO_FATAL_FAILURE(xfile_test::OpenModelFile(file_));
     }
     void TearDown() override {
         file_.Reset();

@@ -78,7 +78,7 @@ TEST_P(Track, LoopsSeamlesslyWithHeadroomAndNoSilentStretch) {
         EXPECT_LE(seam, largestStep);
     }
 
-    EXPECT_LE(Peak(track.audio), 0.75f); // about -2.5 dBFS
+    EXPECT_LE(Peak(track.audio), 0.85f); // the limiter's ceiling, -1.5 dBTP, holds the samples too
     const std::size_t second = 22050;
     double sum = 0.0;
     for (std::size_t at = start; at + second <= end; at += second) {

@@ -135,6 +135,17 @@ TEST(DataCheckTest, EachBrokenStageIsReported) {
              for (int i = 13; i <= 16; ++i)
                  s.Tower(23, i) = 1701, s.Tower(i + 10, 16) = 1701;
          }},
+        {"spawned inside a tower", [](Stage& s) { s.Enemy(20, 20) = 1000; }},
+        {"spawned inside a tower", [](Stage& s) { s.Tower(25, 25) = 1201; }},
+        {"spawned in water", [](Stage& s) { s.Tile(25, 25) = 215; }},
+        {"block nothing", [](Stage& s) { s.Tile(16, 24) = 300; }},
+        {"invisible blocker", [](Stage& s) { s.Tower(14, 25) = 11; }}, // four cells along x
+        {"no way on foot to wave 1",
+         [](Stage& s) { // walls around the one enemy of wave 1
+             for (int i = 19; i <= 21; ++i)
+                 s.Tower(i, 23) = 1701, s.Tower(i, 25) = 1701;
+             s.Tower(19, 24) = 1701, s.Tower(21, 24) = 1701;
+         }},
         {"has no use", [](Stage& s) { s.Tower(14, 25) = 1700; }},
         {"has no use", [](Stage& s) { s.Tower(14, 25) = 5301; }}, // sheet 5 has no picture
         {"outside the sheet", [](Stage& s) { s.Tile(3, 3) = 116; }},

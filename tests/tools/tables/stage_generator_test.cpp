@@ -8,6 +8,7 @@
 
 #include "tables/data_build.h"
 #include "tables/data_check.h"
+#include "tables/stage_geometry.h"
 
 namespace velkan::tables {
 namespace {
@@ -57,6 +58,81 @@ TEST(StageGeneratorTest, GroupsRiseInSizeAndWaves) {
     }
     EXPECT_EQ(kinds.size(), 26u);
     EXPECT_EQ(kinds.count(50000), 0u);
+}
+
+// What the field of a stage is made of, as shares of its cells.
+struct FieldMakeUp {
+    double water = 0, rock = 0, paved = 0, walls = 0; // shares of the field's cells
+    double wallsPerSide = 0;                          // wall cells per cell of the field's side
+    int buildings = 0;
+};
+
+FieldMakeUp MakeUpOf(const Stage& stage) {
+    FieldMakeUp m;
+    int cells = 0;
+    for (int y = kClampBorder; y < stage.height - kClampBorder; ++y) {
+        for (int x = kClampBorder; x < stage.width - kClampBorder; ++x) {
+            ++cells;
+            const int row = stage.Tile(x, y) / 100;
+            m.water += row == 2;
+            m.rock += row == 3;
+            m.paved += row == 1;
+            const TowerClass kind = ClassifyTower(stage.Tower(x, y));
+            m.walls += kind == TowerClass::Wall;
+            m.buildings += kind == TowerClass::Tower;
+        }
+    }
+    m.wallsPerSide = m.walls / (stage.width - 2 * kClampBorder);
+    m.water /= cells;
+    m.rock /= cells;
+    m.paved /= cells;
+    m.walls /= cells;
+    return m;
+}
+
+TEST(StageGeneratorTest, EachGroupIsBuiltOnItsOwnPlan) {
+    struct Expectation {
+        StageLayout layout;
+        const char* what;
+        bool (*holds)(const FieldMakeUp&);
+    } expectations[] = {
+        {StageLayout::kClusters, "buildings on open ground",
+         [](const FieldMakeUp& m) { return m.buildings >= 5 && m.water + m.rock < 0.05; }},
+        {StageLayout::kStreets, "streets between houses",
+         [](const FieldMakeUp& m) { return m.paved >= 0.4 && m.buildings >= 6; }},
+        {StageLayout::kIslands, "water with bridges",
+         [](const FieldMakeUp& m) { return m.water >= 0.15 && m.paved >= 0.08; }},
+        {StageLayout::kCanyon, "cliff ridges", [](const FieldMakeUp& m) { return m.rock >= 0.12; }},
+        {StageLayout::kHedgerows, "rows of hedges",
+         [](const FieldMakeUp& m) { return m.walls >= 0.08; }},
+        {StageLayout::kMaze, "rock walls", [](const FieldMakeUp& m) { return m.rock >= 0.1; }},
+        {StageLayout::kRivers, "rivers, not lakes",
+         [](const FieldMakeUp& m) { return m.water >= 0.05 && m.water <= 0.25; }},
+        {StageLayout::kGatehouses, "walls across the field",
+         [](const FieldMakeUp& m) { return m.wallsPerSide >= 1.5 && m.buildings >= 4; }},
+        {StageLayout::kRings, "rampart rings", [](const FieldMakeUp& m) { return m.rock >= 0.18; }},
+        {StageLayout::kCitadel, "walled courts with bastions",
+         [](const FieldMakeUp& m) { return m.wallsPerSide >= 2.5 && m.buildings >= 4; }},
+        {StageLayout::kArena, "a paved floor in a rock rim",
+         [](const FieldMakeUp& m) { return m.rock >= 0.2 && m.paved >= 0.4; }},
+    };
+    std::set<StageLayout> seen;
+    for (const Stage& stage : DesignedStages()) {
+        const StageLayout layout = LayoutOfStage(stage.number);
+        seen.insert(layout);
+        for (const Expectation& e : expectations) {
+            if (e.layout == layout) {
+                EXPECT_TRUE(e.holds(MakeUpOf(stage))) << stage.number << ": " << e.what;
+            }
+        }
+        // The stages of a group are one kind but not one map.
+        if (stage.number % 5 != 1 && stage.number < kStageCount) {
+            const Stage& before = DesignedStages()[stage.number - 2];
+            EXPECT_EQ(LayoutOfStage(before.number), layout);
+            EXPECT_NE(before.towers, stage.towers) << stage.number;
+        }
+    }
+    EXPECT_EQ(seen.size(), 11u);
 }
 
 } // namespace

@@ -43,7 +43,7 @@ TEST(TableFilesTest, TablesReadBackAsWritten) {
               "0,6,\n0,5,\n0,6,\n6,0,\n0,5,\n0,6,\n0,6,\n0,6,\n");
     EXPECT_EQ(ReadFileBytes(dir.File("Game.conf")),
               "1\n1 200\n1 208\n1 203\n1 205\n1 44\n1 45\n1 42\n1 46\n1 25\n");
-    EXPECT_EQ(ReadFileBytes(dir.File("data/exp.dat"))->substr(0, 15), "135,\n340,\n615,\n");
+    EXPECT_EQ(ReadFileBytes(dir.File("data/exp.dat"))->substr(0, 15), "128,\n312,\n552,\n");
 }
 
 // Each fault is named by its file, line and field; the game itself would wrap a number, skip
