@@ -37,7 +37,7 @@ bool FadeOutStep() {
     return true;
 }
 
-// Every hold starts its count afresh, the one after the second picture (step 5) included.
+// Every hold starts its count afresh, the one after the second picture (openingStep 5) included.
 bool HoldStep() {
     const int before = game.openingTimer;
     game.openingTimer += 1;

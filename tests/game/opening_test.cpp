@@ -20,7 +20,7 @@ using game_test::Press;
 // the title comes in frame 577 with its music.
 TEST(OpeningTest, TwoPicturesFadeInHoldAndOutThenTheTitle) {
     GameFixture fixture;
-    std::vector<int> stepStarts; // the frame each step 1-7 begins in
+    std::vector<int> stepStarts; // the frame each openingStep 1-7 begins in
     int titleFrame = 0;
     for (int frame = 1; frame <= 700 && titleFrame == 0; ++frame) {
         Press();

@@ -189,22 +189,22 @@ bool WriteAudioFile(const std::string& path, const std::string& container, const
            Start(out, path) && EncodeAudio(out, audio, track) && Finish(out);
 }
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec) {
+bool WriteMovie(const std::string& path, const MovieRecipe& recipe) {
     Output out;
-    if (!OpenOutput(out, path, spec.container)) {
+    if (!OpenOutput(out, path, recipe.container)) {
         return false;
     }
-    const AVCodec* codec = avcodec_find_encoder_by_name(spec.codec.c_str());
+    const AVCodec* codec = avcodec_find_encoder_by_name(recipe.codec.c_str());
     if (codec == nullptr) {
         return false;
     }
     Encoder video;
     video.codec = avcodec_alloc_context3(codec);
     video.stream = avformat_new_stream(out.format, nullptr);
-    video.codec->width = spec.width;
-    video.codec->height = spec.height;
-    video.codec->time_base = AVRational{1, spec.framesPerSecond};
-    video.codec->framerate = AVRational{spec.framesPerSecond, 1};
+    video.codec->width = recipe.width;
+    video.codec->height = recipe.height;
+    video.codec->time_base = AVRational{1, recipe.framesPerSecond};
+    video.codec->framerate = AVRational{recipe.framesPerSecond, 1};
     video.codec->pix_fmt = codec->pix_fmts != nullptr ? codec->pix_fmts[0] : AV_PIX_FMT_YUV420P;
     video.codec->gop_size = 5;
     video.codec->bit_rate = 2000000;
@@ -224,19 +224,19 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec) {
     video.frame = av_frame_alloc();
     video.packet = av_packet_alloc();
     Encoder sound;
-    if (spec.withSound && !AddAudio(out, sound, "pcm_s16le", spec.sound)) {
+    if (recipe.withSound && !AddAudio(out, sound, "pcm_s16le", recipe.sound)) {
         return false;
     }
     if (!Start(out, path)) {
         return false;
     }
-    SwsContext* scaler = sws_getContext(spec.width, spec.height, AV_PIX_FMT_RGB24, spec.width,
-                                        spec.height, video.codec->pix_fmt,
+    SwsContext* scaler = sws_getContext(recipe.width, recipe.height, AV_PIX_FMT_RGB24, recipe.width,
+                                        recipe.height, video.codec->pix_fmt,
                                         SWS_POINT | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(spec.width * spec.height * 3));
+    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(recipe.width * recipe.height * 3));
     bool ok = scaler != nullptr;
-    for (int i = 0; ok && i < spec.frames; ++i) {
-        const std::uint32_t colour = spec.colour(i);
+    for (int i = 0; ok && i < recipe.frames; ++i) {
+        const std::uint32_t colour = recipe.colour(i);
         for (std::size_t p = 0; p < rgb.size(); p += 3) {
             rgb[p] = static_cast<std::uint8_t>(colour >> 16);
             rgb[p + 1] = static_cast<std::uint8_t>(colour >> 8);
@@ -244,23 +244,23 @@ bool WriteMovie(const std::string& path, const MovieSpec& spec) {
         }
         av_frame_unref(video.frame);
         video.frame->format = video.codec->pix_fmt;
-        video.frame->width = spec.width;
-        video.frame->height = spec.height;
+        video.frame->width = recipe.width;
+        video.frame->height = recipe.height;
         if (av_frame_get_buffer(video.frame, 0) < 0) {
             ok = false;
             break;
         }
         const std::uint8_t* planes[1] = {rgb.data()};
-        const int strides[1] = {spec.width * 3};
-        sws_scale(scaler, planes, strides, 0, spec.height, video.frame->data,
+        const int strides[1] = {recipe.width * 3};
+        sws_scale(scaler, planes, strides, 0, recipe.height, video.frame->data,
                   video.frame->linesize);
         video.frame->pts = i;
         ok = Drain(out, video, video.frame);
     }
     sws_freeContext(scaler);
     ok = ok && Drain(out, video, nullptr);
-    if (ok && spec.withSound) {
-        ok = EncodeAudio(out, sound, spec.sound);
+    if (ok && recipe.withSound) {
+        ok = EncodeAudio(out, sound, recipe.sound);
     }
     return ok && Finish(out);
 }

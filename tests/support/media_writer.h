@@ -25,7 +25,7 @@ AudioTrack Tone(double hertz, double seconds, int rate, int channels, float ampl
 bool WriteAudioFile(const std::string& path, const std::string& container, const std::string& codec,
                     const AudioTrack& track);
 
-struct MovieSpec {
+struct MovieRecipe {
     int width = 32;
     int height = 24;
     int framesPerSecond = 10;
@@ -39,7 +39,7 @@ struct MovieSpec {
     bool withSound = false;
 };
 
-bool WriteMovie(const std::string& path, const MovieSpec& spec);
+bool WriteMovie(const std::string& path, const MovieRecipe& recipe);
 
 // The flat colour tests give frame `frame`: far apart from every other frame's, so that a
 // lossy codec's error cannot make one frame look like another.

@@ -673,10 +673,11 @@ private:
         };
         for (const auto& [a, b] : edges) {
             const bool joins = root(a) != root(b);
-            if (!joins && !random_.Chance(30 - 5 * v)) continue;
+            if (!joins && !random_.Chance(70 - 5 * v)) continue;
             component[root(a)] = root(b);
             const Cell p = centres[a], q = centres[b];
-            const int width = 3;
+            // Wide enough to back away along from a chaser, and for the tower-push probes.
+            const int width = v >= 3 ? 4 : 5;
             if (p.y == q.y || std::abs(p.x - q.x) > std::abs(p.y - q.y)) {
                 const int y = (p.y + q.y) / 2;
                 PaveRect(p.x, y, q.x, y + width - 1);
@@ -715,7 +716,7 @@ private:
         std::vector<bool> rock = EmptyMask();
         int k = 0;
         for (int line = lo + gap; line + 1 <= hi - 3; line += gap, ++k) {
-            const int pass = v >= 3 ? 4 : 5;
+            const int pass = 5;
             const int first = (k % 2 == 0) ? a1 - pass - random_.Below(3) : a0 + random_.Below(3);
             const bool second = true;
             const int middle = (a0 + a1) / 2 + random_.Between(-3, 3);
@@ -914,7 +915,7 @@ private:
         const Cell centre = FieldCentre();
         SetStart(CornerCell(random_.Below(4), 2), 1);
         const int step = 7 - (v >= 3 ? 1 : 0);
-        const int gateWidth = v >= 3 ? 4 : 5;
+        const int gateWidth = v >= 3 ? 5 : 6;
         int radius = FieldSize() / 2 - 4;
         for (int ring = 0; radius >= 6; ++ring, radius -= step) {
             std::vector<bool> rock = EmptyMask();
@@ -927,9 +928,11 @@ private:
                     const bool onNS = std::abs(dy) >= radius - 1 && std::abs(dx) < radius - 1;
                     const bool onEW = std::abs(dx) >= radius - 1 && std::abs(dy) < radius - 1;
                     const int along = onNS ? dx : dy;
-                    const bool gate = (northSouth ? onNS : onEW) &&
-                                      along >= shift - gateWidth / 2 &&
-                                      along < shift - gateWidth / 2 + gateWidth;
+                    // The main gates on two opposite sides, a postern on each of the
+                    // other two, so that no part of a ring is a long way round.
+                    const int at = (northSouth ? onNS : onEW) ? shift : -shift / 2;
+                    const bool gate = (onNS || onEW) && along >= at - gateWidth / 2 &&
+                                      along < at - gateWidth / 2 + gateWidth;
                     if (!gate) MaskCell(rock, {centre.x + dx, centre.y + dy});
                 }
             }
@@ -1006,18 +1009,22 @@ private:
     }
 
     int KindWeight(int id) const {
+        // On islands the way back is a bridge: fewer of the kinds that run the player down.
+        const bool chaser = id == kBeast || id == kGreatBeast || id == kRaider || id == kOgre ||
+                            id == kBomber || id == kWarlock;
+        const int divisor = chaser && LayoutOfStage(plan_.number) == StageLayout::kIslands ? 4 : 1;
         for (const int fresh : plan_.newKinds) {
-            if (fresh == id) return 40;
+            if (fresh == id) return 40 / divisor;
         }
         for (const StagePlan& earlier : StagePlans()) {
             if (earlier.number < plan_.number && earlier.number >= plan_.number - 2) {
                 for (const int fresh : earlier.newKinds) {
-                    if (fresh == id) return 20;
+                    if (fresh == id) return 20 / divisor;
                 }
             }
         }
         const bool weak = id == kImp || id == kRaider || id == kSlime || id == kBat;
-        return weak ? std::max(3, 10 - plan_.number / 5) : 10;
+        return (weak ? std::max(3, 10 - plan_.number / 5) : 10) / divisor;
     }
 
     // The enemies of each wave, set-pieces first.
@@ -1067,7 +1074,8 @@ private:
             ++sizes[w];
             ++given;
         }
-        const int heavyCap = 1 + plan_.number / 12;
+        const bool islands = LayoutOfStage(plan_.number) == StageLayout::kIslands;
+        const int heavyCap = islands ? 0 : 1 + plan_.number / 12;
         const int turretCap = 1 + plan_.number / 20;
         for (int w = 0; w < ordinaryWaves; ++w) {
             std::vector<int>& wave = waves[static_cast<std::size_t>(w)];
@@ -1105,9 +1113,21 @@ private:
         return false;
     }
 
+    bool OpenAround(Cell c, int margin) const {
+        for (int y = c.y - margin; y <= c.y + margin; ++y) {
+            for (int x = c.x - margin; x <= c.x + margin; ++x) {
+                if (!stage_.Inside(x, y) || !reached_[Index({x, y})]) return false;
+            }
+        }
+        return true;
+    }
+
     // A reachable free cell for the enemy near the wave's centre; the distances relax until
     // one is found.
     bool PlaceEnemy(int id, int wave, Cell centre, double fromStart, int radius) {
+        // On islands an enemy stands clear of the shore, where it can be walked up to and shot
+        // at from the land around it (not only from a bridge end or across the water).
+        const bool roomy = LayoutOfStage(plan_.number) == StageLayout::kIslands;
         std::vector<Cell> candidates;
         for (int relax = 0; relax < 8; ++relax) {
             const double keep = std::max(fromStart, KeepAwayFromStart(id)) * std::pow(0.85, relax);
@@ -1120,6 +1140,7 @@ private:
                     if (!reached_[Index(c)] || stage_.Enemy(x, y) != 0) continue;
                     if (Distance(c, start_) < keep || Chebyshev(c, centre) > reach) continue;
                     if (EnemyNear(c, spacing)) continue;
+                    if (relax < 4 && roomy && !OpenAround(c, 2)) continue;
                     candidates.push_back(c);
                 }
             }

@@ -44,10 +44,10 @@ protected:
                                                  test_support::Tone(hertz, seconds, kRate, 1)));
     }
     void WriteMovie(const std::string& name) const {
-        test_support::MovieSpec spec;
-        spec.withSound = true;
-        spec.sound = test_support::Tone(440, 0.5, kRate, 1);
-        ASSERT_TRUE(test_support::WriteMovie(folder_.File(name), spec));
+        test_support::MovieRecipe recipe;
+        recipe.withSound = true;
+        recipe.sound = test_support::Tone(440, 0.5, kRate, 1);
+        ASSERT_TRUE(test_support::WriteMovie(folder_.File(name), recipe));
     }
     std::string LogText() const {
         return test_support::ReadFileBytes(folder_.File("debug.log")).value_or("");

@@ -42,13 +42,13 @@ struct MediaStarted {
     // A movie of flat colours (test_support::FrameColour), ten frames at 10 a second.
     std::string WriteMovie(const std::string& name, int width = 32, int height = 24,
                            bool withSound = false) const {
-        test_support::MovieSpec spec;
-        spec.width = width;
-        spec.height = height;
-        spec.colour = test_support::FrameColour;
-        spec.withSound = withSound;
-        spec.sound = test_support::Tone(440, 1.0, dshow_test::kRate, 1);
-        EXPECT_TRUE(test_support::WriteMovie(started.fixture.Folder().File(name), spec));
+        test_support::MovieRecipe recipe;
+        recipe.width = width;
+        recipe.height = height;
+        recipe.colour = test_support::FrameColour;
+        recipe.withSound = withSound;
+        recipe.sound = test_support::Tone(440, 1.0, dshow_test::kRate, 1);
+        EXPECT_TRUE(test_support::WriteMovie(started.fixture.Folder().File(name), recipe));
         return name;
     }
     // Which frame the texture shows at its centre (-1: none of the movie's colours).

@@ -89,7 +89,7 @@ TEST_F(BossTest, PhaseZeroFansComeFromAge1200AndOnlyWhileTheSpinIsSlow) {
         {900, 0, 0, 0},       // not above 1000
         {1195, 0, 0, 0},      // 1195 mod 300 is 295
         {1200, 0, 0, 8},      // the first
-        {1260, -0.02f, 3, 8}, // mod 300 at most 60, and step 3 spins too
+        {1260, -0.02f, 3, 8}, // mod 300 at most 60, and sub-state 3 spins too
         {1265, 0, 0, 0},      // past 60
         {1200, 0.05f, 0, 0},  // spinning fast
         {1200, 0.0f, 2, 0},   // resting between rings

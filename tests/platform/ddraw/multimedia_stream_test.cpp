@@ -128,12 +128,12 @@ protected:
     }
     // 32 x 24, ten frames at 10 a second, each of its own colour; optionally a 440 Hz tone.
     std::string WriteMovie(const std::string& name, bool withSound = false) const {
-        test_support::MovieSpec spec;
-        spec.colour = test_support::FrameColour;
-        spec.withSound = withSound;
-        spec.sound = test_support::Tone(440, 1.0, dshow_test::kRate, 1);
+        test_support::MovieRecipe recipe;
+        recipe.colour = test_support::FrameColour;
+        recipe.withSound = withSound;
+        recipe.sound = test_support::Tone(440, 1.0, dshow_test::kRate, 1);
         const std::string path = dir_.File(name);
-        EXPECT_TRUE(test_support::WriteMovie(path, spec));
+        EXPECT_TRUE(test_support::WriteMovie(path, recipe));
         return path;
     }
 

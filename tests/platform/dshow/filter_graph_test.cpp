@@ -257,13 +257,13 @@ TEST_F(FilterGraphTest, VolumeAndBalanceFollowDirectSoundsLaws) {
 }
 
 TEST_F(FilterGraphTest, OnlyAFileWithVideoHasAVideoWindow) {
-    test_support::MovieSpec withSound;
+    test_support::MovieRecipe withSound;
     withSound.withSound = true;
     withSound.sound = test_support::Tone(440, 1.0, dshow_test::kRate, 1);
     const std::string movie = dir_.File("movie.avi");
     ASSERT_TRUE(test_support::WriteMovie(movie, withSound));
     const std::string silentMovie = dir_.File("silent.avi");
-    ASSERT_TRUE(test_support::WriteMovie(silentMovie, test_support::MovieSpec{}));
+    ASSERT_TRUE(test_support::WriteMovie(silentMovie, test_support::MovieRecipe{}));
     const std::string tone = WriteTone("tone.ogg", 440, 0.5, "ogg", "libvorbis");
 
     Graph withVideo;

@@ -115,7 +115,7 @@ TEST_F(MediaDecodingTest, FilesThatCannotBeReadSayWhy) {
     const std::string list = WriteFile("list.ffconcat", "ffconcat version 1.0\nfile 'tone.wav'\n");
     const std::string junk = WriteFile("junk.wav", std::string(3000, '\x5A'));
     const std::string empty = WriteFile("empty.wav", "");
-    test_support::MovieSpec silent;
+    test_support::MovieRecipe silent;
     const std::string movie = dir_.File("silent.avi");
     ASSERT_TRUE(test_support::WriteMovie(movie, silent));
 
@@ -157,11 +157,11 @@ TEST_F(MediaDecodingTest, WidePathsFollowTheFileLayersRules) {
 TEST_F(MediaDecodingTest, MovieFramesComeInOrderWithTheirTimesAndColours) {
     for (const char* codec : {"mpeg4", "mjpeg"}) {
         SCOPED_TRACE(codec);
-        test_support::MovieSpec spec;
-        spec.codec = codec;
-        spec.colour = test_support::FrameColour;
+        test_support::MovieRecipe recipe;
+        recipe.codec = codec;
+        recipe.colour = test_support::FrameColour;
         const std::string path = dir_.File(std::string("movie_") + codec + ".avi");
-        ASSERT_TRUE(test_support::WriteMovie(path, spec));
+        ASSERT_TRUE(test_support::WriteMovie(path, recipe));
         HRESULT failure = E_FAIL;
         std::unique_ptr<VideoDecoder> video = VideoDecoder::Open(path, &failure);
         ASSERT_NE(video, nullptr);
@@ -173,7 +173,7 @@ TEST_F(MediaDecodingTest, MovieFramesComeInOrderWithTheirTimesAndColours) {
         // Before the first frame the picture is black.
         video->Convert(pixels.data(), 32 * 4, 32, 24, PixelLayout::Bgrx32);
         EXPECT_EQ(pixels[0] & 0xFFFFFF, 0u);
-        for (int frame = 0; frame < spec.frames; ++frame) {
+        for (int frame = 0; frame < recipe.frames; ++frame) {
             REFERENCE_TIME time = -1;
             ASSERT_TRUE(video->PeekTime(&time));
             EXPECT_EQ(time, frame * kSecond / 10);
@@ -211,11 +211,11 @@ TEST_F(MediaDecodingTest, MovieFramesComeInOrderWithTheirTimesAndColours) {
 }
 
 TEST_F(MediaDecodingTest, AMovieWithSoundHasBothStreams) {
-    test_support::MovieSpec spec;
-    spec.withSound = true;
-    spec.sound = test_support::Tone(440, 1.0, kRate, 2);
+    test_support::MovieRecipe recipe;
+    recipe.withSound = true;
+    recipe.sound = test_support::Tone(440, 1.0, kRate, 2);
     const std::string path = dir_.File("both.avi");
-    ASSERT_TRUE(test_support::WriteMovie(path, spec));
+    ASSERT_TRUE(test_support::WriteMovie(path, recipe));
     HRESULT failure = E_FAIL;
     std::unique_ptr<AudioDecoder> audio = AudioDecoder::Open(path, &failure);
     ASSERT_NE(audio, nullptr);
