@@ -283,7 +283,7 @@ void Sculpture::Paint(cairo_t* cr, int width, int height) const {
                         const double ny = -gy / nl;
                         const double nz = 1 / nl;
                         const double diffuse = std::max(0.0, (nx * lx + ny * ly + nz * lz) / ll);
-                        const double spec =
+                        const double highlight =
                             std::pow(std::max(0.0, (nx * hx + ny * hy + nz * hz) / hl), 28.0);
                         const double hollow = std::clamp(1 - (blur[i] - h[i]) * 0.035, 0.45, 1.0);
                         const double light = (0.32 + 0.85 * diffuse) * hollow * shade[i];
@@ -294,8 +294,8 @@ void Sculpture::Paint(cairo_t* cr, int width, int height) const {
                                               std::max(1e-6, std::hypot(nx, ny)));
                         c = {c.r + rim.r * rimAmount, c.g + rim.g * rimAmount,
                              c.b + rim.b * rimAmount};
-                        c = {c.r + spec * part.gloss, c.g + spec * part.gloss,
-                             c.b + spec * part.gloss};
+                        c = {c.r + highlight * part.gloss, c.g + highlight * part.gloss,
+                             c.b + highlight * part.gloss};
                         if (seam[i] > 0) c = Mix(c, part.glow, seam[i]);
                         if (groupEdge[i] < inkWidth) {
                             c = Mix(c, ink, Clamp01((inkWidth - groupEdge[i]) / inkWidth * 1.6));
