@@ -8,7 +8,7 @@
 #include "frame/app_settings.h"
 #include "frame/module_list.h"
 #include "graphics/device.h"
-#include "render3d/shader_pieces.h"
+#include "render3d/mesh_shader_sources.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 inline constexpr DWORD kNoShader = 0xFFFFFFFF;
 
 // What a built-in vertex shader is made of: one value of each table of the pieces
-// (render3d/shader_pieces.h). `flags` is written by CreateBuiltIn.
+// (render3d/mesh_shader_sources.h). `flags` is written by CreateBuiltIn.
 struct VertexShaderDesc {
     DWORD transformKind; // 1, 2, 4, 8: rigid, morph, skin, morph and skin
     DWORD colorKind;     // 0x100-0x2000

@@ -2,7 +2,7 @@
 // or on a hit (cards 0-5), and fans whose hits leave a single piece (6-11). Cards 12-15 are
 // empty. Every piece strikes once, at age 10, enemies, towers and the player alike.
 
-#include "game/battle/shots/burst_pieces.h"
+#include "game/battle/shots/burst_spawns.h"
 #include "game/battle/shots/character_cards.h"
 #include "game/battle/shots/shot_common.h"
 #include "game/battle/spawn.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "frame/math_table.h"
-#include "game/battle/shots/burst_pieces.h"
+#include "game/battle/shots/burst_spawns.h"
 #include "game/battle/shots/character_cards.h"
 #include "game/battle/shots/shot_common.h"
 #include "game/battle/spawn.h"

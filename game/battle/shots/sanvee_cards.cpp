@@ -3,7 +3,7 @@
 // empty. A burst leaves one blast near where its lance struck.
 
 #include "frame/math_table.h"
-#include "game/battle/shots/burst_pieces.h"
+#include "game/battle/shots/burst_spawns.h"
 #include "game/battle/shots/character_cards.h"
 #include "game/battle/shots/shot_common.h"
 #include "game/battle/spawn.h"

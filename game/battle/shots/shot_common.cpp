@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/battle/shots/burst_pieces.h"
+#include "game/battle/shots/burst_spawns.h"
 #include "game/battle/spawn.h"
 #include "game/battle/view.h"
 #include "game/draw.h"

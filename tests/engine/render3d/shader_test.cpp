@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/render3d/render3d_fixture.h"
-#include "render3d/shader_pieces.h"
+#include "render3d/mesh_shader_sources.h"
 
 namespace {
 

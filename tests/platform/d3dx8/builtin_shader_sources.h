@@ -1,5 +1,5 @@
 // The engine's built-in mesh vertex shaders as the engine composes them (its own piece tables,
-// engine/render3d/shader_pieces.h): the text of a transform, colour, texture and fog piece,
+// engine/render3d/mesh_shader_sources.h): the text of a transform, colour, texture and fog piece,
 // and the declaration of each transform kind.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "d3d8/d3d8.h"
-#include "render3d/shader_pieces.h"
+#include "render3d/mesh_shader_sources.h"
 
 namespace builtin_shaders {
 

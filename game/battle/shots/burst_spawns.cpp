@@ -1,6 +1,6 @@
 // Pieces and blasts left by bursts.
 
-#include "game/battle/shots/burst_pieces.h"
+#include "game/battle/shots/burst_spawns.h"
 
 #include "game/battle/shots/shot_common.h"
 #include "game/battle/spawn.h"
