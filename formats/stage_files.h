@@ -10,6 +10,34 @@ namespace formats::stage_files {
 inline constexpr int kStageCount = 50;
 inline constexpr int kMaxMapSize = 100; // cells in x and in y
 
+// The records the battle's loops visit on a stage: 800, more on the stages whose towers, walls
+// and waves need them. The game sets it at the sortie; the stage builder keeps every stage
+// within it.
+inline int ObjectCountOfStage(int stage) {
+    switch (stage) {
+    case 46:
+    case 49:
+        return 1100;
+    case 19:
+    case 26:
+    case 30:
+    case 35:
+    case 36:
+    case 38:
+    case 39:
+    case 40:
+    case 47:
+        return 1000;
+    case 10:
+    case 25:
+    case 27:
+    case 33:
+        return 900;
+    default:
+        return 800;
+    }
+}
+
 // A stage's files are "stage/stage", the stage number and one of these endings: stage 7's
 // map is "stage/stage7_map.dat".
 inline constexpr const char* kFilePrefix = "stage/stage";

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "formats/stage_files.h"
 #include "game/image_list.h"
 #include "game/input_record.h"
 #include "game/picture.h"
@@ -22,32 +23,6 @@ constexpr int kStepDifficulty = 0;
 constexpr int kStepStage = 1;
 constexpr int kStageColumns = 10;
 constexpr int kStageRows = 5;
-
-// Stages that need more records than the 800 of the others.
-int ObjectCountOfStage(int stage) {
-    switch (stage) {
-    case 46:
-    case 49:
-        return 1100;
-    case 19:
-    case 26:
-    case 30:
-    case 35:
-    case 36:
-    case 38:
-    case 39:
-    case 40:
-    case 47:
-        return 1000;
-    case 10:
-    case 25:
-    case 27:
-    case 33:
-        return 900;
-    default:
-        return 800;
-    }
-}
 
 // Stages 1-45 in groups of five from track 3, 46-49 track 12, 50 track 13.
 int TrackOfStage(int stage) {
@@ -108,7 +83,7 @@ void StartBattle(int s) {
     game.paused = 0;
     PlayEffect(kDecideEffect);
     game.stage = s + 1;
-    game.objectCount = ObjectCountOfStage(game.stage);
+    game.objectCount = formats::stage_files::ObjectCountOfStage(game.stage);
     PlayMusic(TrackOfStage(game.stage));
     SeedBattleForTest();
 }

@@ -87,29 +87,4 @@ int VariantOfStage(int stage) {
     return (std::max(stage, 1) - 1) % 5;
 }
 
-int ObjectCountOfStage(int stage) {
-    switch (stage) {
-    case 46:
-    case 49:
-        return 1100;
-    case 19:
-    case 26:
-    case 30:
-    case 35:
-    case 36:
-    case 38:
-    case 39:
-    case 40:
-    case 47:
-        return 1000;
-    case 10:
-    case 25:
-    case 27:
-    case 33:
-        return 900;
-    default:
-        return 800;
-    }
-}
-
 } // namespace velkan::tables

@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "formats/stage_files.h"
 #include "tables/game_tables.h"
 
 namespace velkan::tables {
@@ -58,7 +59,7 @@ const std::array<StagePlan, kStageCount>& StagePlans();
 StageLayout LayoutOfStage(int stage);
 int VariantOfStage(int stage);
 
-// The record count the battle loops visit on the stage (fixed by the game's code).
-int ObjectCountOfStage(int stage);
+// The record count the battle loops visit on the stage (the game's own rule).
+using formats::stage_files::ObjectCountOfStage;
 
 } // namespace velkan::tables
