@@ -162,6 +162,21 @@ bool Hits(const BattleObject& shot, const BattleObject& enemy) {
     return DistanceSquared(shot, enemy) < k * k * (radius * radius) + extra * extra;
 }
 
+// The records from `first` on that may hit an enemy, in index order. The table changes only
+// where a shot hits, so the list holds from one hit to the next.
+int enemyStrikers[kObjectTable];
+int enemyStrikerCount = 0;
+
+void ListEnemyStrikers(int first, int visited) {
+    enemyStrikerCount = 0;
+    for (int i = first; i < visited; ++i) {
+        const BattleObject& shot = game.objects[i];
+        if (shot.alive == 1 && shot.type == kObjectShot && shot.hurtsEnemies == 1) {
+            enemyStrikers[enemyStrikerCount++] = i;
+        }
+    }
+}
+
 } // namespace
 
 void SpawnHitPiece(const BattleObject& shot, bool atRest, bool turned) {
@@ -244,13 +259,21 @@ void KillEnemy(BattleObject& enemy) {
 }
 
 void HitEnemiesWithShots() {
+    // A shot made by a hit meets the current enemy when it lands above the hitting shot, and
+    // every later enemy; after a hit the rest of the current enemy's list is made again from
+    // the next record on, and the next enemy starts from a whole new list.
     const int visited = VisitedRecords();
+    bool listed = false;
     for (int e = 0; e < visited; ++e) {
         BattleObject& enemy = game.objects[e];
         if (enemy.alive != 1 || enemy.type != kObjectEnemy) continue;
-        for (int s = 0; s < visited && enemy.alive == 1; ++s) {
+        if (!listed) {
+            ListEnemyStrikers(0, visited);
+            listed = true;
+        }
+        for (int k = 0; k < enemyStrikerCount && enemy.alive == 1; ++k) {
+            const int s = enemyStrikers[k];
             BattleObject& shot = game.objects[s];
-            if (shot.alive != 1 || shot.type != kObjectShot || shot.hurtsEnemies != 1) continue;
             if (!Hits(shot, enemy)) continue;
             if (!IsShielded(enemy)) {
                 PlayEffect(kEffectEnemyHit);
@@ -262,6 +285,9 @@ void HitEnemiesWithShots() {
             if (shot.diesOnHit == 1) RemoveObject(shot);
             FollowUpHit(hit, enemy);
             if (enemy.hp <= 0) KillEnemy(enemy);
+            ListEnemyStrikers(s + 1, visited);
+            k = -1;
+            listed = false;
         }
     }
 }

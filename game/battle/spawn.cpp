@@ -6,10 +6,6 @@
 
 #include "game/state.h"
 
-int VisitedRecords() {
-    return std::clamp(game.objectCount, 0, kObjectTable);
-}
-
 int FindFreeRecord(int end) {
     const int limit = std::min(end, VisitedRecords());
     for (int i = 0; i < limit; ++i) {

@@ -4,10 +4,16 @@
 // record only clears `alive`.
 #pragma once
 
-#include "game/battle/battle_object.h"
+#include <algorithm>
 
-// The records every battle loop visits: 0 to objectCount - 1, held within the table.
-int VisitedRecords();
+#include "game/battle/battle_object.h"
+#include "game/state.h"
+
+// The records every battle loop visits: 0 to objectCount - 1, held within the table. Inline:
+// the passes ask for it in their inner loops.
+inline int VisitedRecords() {
+    return std::clamp(game.objectCount, 0, kObjectTable);
+}
 
 // The lowest free record below `end` (itself held to the visited records), or -1.
 int FindFreeRecord(int end);

@@ -87,6 +87,20 @@ void CrushTower(const BattleObject& boss, BattleObject& tower) {
     RemoveObject(tower);
 }
 
+// The visited records that hold towers, in index order. Only the stage load makes towers, so
+// the towers of a pass are among those listed at its start; each is asked again when it is
+// used, as the boss may have crushed it.
+int towerRecords[kObjectTable];
+int towerCount = 0;
+
+void ListTowers() {
+    const int visited = VisitedRecords();
+    towerCount = 0;
+    for (int i = 0; i < visited; ++i) {
+        if (IsTower(game.objects[i])) towerRecords[towerCount++] = i;
+    }
+}
+
 } // namespace
 
 TowerExtension ExtensionOf(int id) {
@@ -127,20 +141,22 @@ void PushOutOfTowers(BattleObject& mover, const BattleObject& tower) {
 void TowerPlayerPass() {
     BattleObject& player = game.objects[game.playerIndex];
     HoldToMap(player);
-    const int visited = VisitedRecords();
-    for (int i = 0; i < visited; ++i) {
-        if (IsTower(game.objects[i])) PushOutOfTowers(player, game.objects[i]);
+    ListTowers();
+    for (int k = 0; k < towerCount; ++k) {
+        BattleObject& tower = game.objects[towerRecords[k]];
+        if (IsTower(tower)) PushOutOfTowers(player, tower);
     }
 }
 
 void TowerEnemyPass() {
     const int visited = VisitedRecords();
+    ListTowers();
     for (int e = 0; e < visited; ++e) {
         BattleObject& enemy = game.objects[e];
         if (enemy.alive != 1 || enemy.type != kObjectEnemy) continue;
         HoldToMap(enemy);
-        for (int t = 0; t < visited; ++t) {
-            const BattleObject& tower = game.objects[t];
+        for (int k = 0; k < towerCount; ++k) {
+            const BattleObject& tower = game.objects[towerRecords[k]];
             if (!IsTower(tower) || !(DistanceSquared(tower, enemy) < kEnemyReachSquared)) continue;
             if (IsBlocker(tower.id) && tower.id % 2 == 0 && PassesOverLowBlockers(enemy.id)) {
                 continue;
@@ -148,8 +164,9 @@ void TowerEnemyPass() {
             PushOutOfTowers(enemy, tower);
         }
         if (enemy.id != kBossId) continue;
-        for (int t = 0; t < visited; ++t) {
-            if (IsTower(game.objects[t])) CrushTower(enemy, game.objects[t]);
+        for (int k = 0; k < towerCount; ++k) {
+            BattleObject& tower = game.objects[towerRecords[k]];
+            if (IsTower(tower)) CrushTower(enemy, tower);
         }
     }
 }

@@ -2,9 +2,11 @@
 // destruction into an explosion and a ruin, with what a bursting tower (kind 201) throws.
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <limits>
 
 #include "game/battle/battle.h"
 #include "game/battle/damage.h"
@@ -52,23 +54,6 @@ int HitRadius(int kind) {
     if (kind <= 299) return 24;
     if (kind <= 700) return 16;
     return 0;
-}
-
-bool Hits(const BattleObject& shot, const BattleObject& tower) {
-    if (IsOddBlocker(tower.id)) {
-        if (shot.id % 10 != 0 || shot.id == 1200 || shot.id == 1300 || shot.id == 1400) {
-            return false;
-        }
-        const TowerExtension e = ExtensionOf(tower.id);
-        return tower.x - kBlockerMargin - e.xm < shot.x &&
-               shot.x < tower.x + kBlockerMargin + e.xp &&
-               tower.y - kBlockerMargin - e.ym < shot.y && shot.y < tower.y + kBlockerMargin + e.yp;
-    }
-    const float dx = shot.x - tower.x;
-    const float dy = shot.y - tower.y;
-    const std::int64_t r = HitRadius(TowerKind(tower.id));
-    const std::int64_t reach = std::int64_t{shot.radius} * shot.radius + r * r;
-    return dx * dx + dy * dy < static_cast<double>(reach);
 }
 
 enum class FollowerMotion { kNone, kDouble, kDoubleTurned, kAtRest };
@@ -207,24 +192,128 @@ bool TakesHits(int id) {
     }
 }
 
+bool StrikesTowers(const BattleObject& shot) {
+    return shot.alive == 1 && shot.type == kObjectShot && shot.hurtsTowers == 1 &&
+           !IgnoresTowers(shot.id);
+}
+
+// Whether a shot of `id` can strike an odd blocker at all.
+bool StrikesBlockers(int id) {
+    return id % 10 == 0 && id != 1200 && id != 1300 && id != 1400;
+}
+
+// The records from `first` on that may strike a tower, in index order, with what the hit test
+// reads of them, and the box their positions span. The table changes only where a shot hits,
+// so the list holds from one hit to the next.
+struct Strikers {
+    int count;
+    int index[kObjectTable];
+    float x[kObjectTable];
+    float y[kObjectTable];
+    std::int64_t radiusSquared[kObjectTable];
+    bool strikesBlockers[kObjectTable];
+    float lowX, highX, lowY, highY;
+    std::int64_t largestRadiusSquared;
+};
+Strikers strikers;
+
+void ListStrikers(int first, int visited) {
+    int count = 0;
+    strikers.lowX = strikers.lowY = std::numeric_limits<float>::infinity();
+    strikers.highX = strikers.highY = -std::numeric_limits<float>::infinity();
+    strikers.largestRadiusSquared = 0;
+    for (int i = first; i < visited; ++i) {
+        const BattleObject& shot = game.objects[i];
+        if (!StrikesTowers(shot)) continue;
+        strikers.index[count] = i;
+        strikers.x[count] = shot.x;
+        strikers.y[count] = shot.y;
+        strikers.radiusSquared[count] = std::int64_t{shot.radius} * shot.radius;
+        strikers.strikesBlockers[count] = StrikesBlockers(shot.id);
+        // A NaN position is left out of the box: it hits nothing.
+        strikers.lowX = std::min(strikers.lowX, shot.x);
+        strikers.highX = std::max(strikers.highX, shot.x);
+        strikers.lowY = std::min(strikers.lowY, shot.y);
+        strikers.highY = std::max(strikers.highY, shot.y);
+        strikers.largestRadiusSquared =
+            std::max(strikers.largestRadiusSquared, strikers.radiusSquared[count]);
+        ++count;
+    }
+    strikers.count = count;
+}
+
+// Whether `tower` lies so far outside the strikers' box that none of them can reach it: by
+// more than `reach`, a pixel and a share of the magnitudes far beyond the float rounding of
+// the hit tests.
+bool OutOfReach(const BattleObject& tower, double reach) {
+    const double magnitude = reach + std::fabs(tower.x) + std::fabs(tower.y);
+    const double margin = reach + 1 + magnitude / 1024;
+    return tower.x < strikers.lowX - margin || tower.x > strikers.highX + margin ||
+           tower.y < strikers.lowY - margin || tower.y > strikers.highY + margin;
+}
+
+// The first listed striker that hits `tower`, or the count when none does. An odd blocker is
+// hit inside its widened box, any other tower within the sum of both radii.
+int FirstHit(const BattleObject& tower) {
+    const int count = strikers.count;
+    if (IsOddBlocker(tower.id)) {
+        const TowerExtension e = ExtensionOf(tower.id);
+        const int widest = std::max({e.xm, e.xp, e.ym, e.yp});
+        if (OutOfReach(tower, kBlockerMargin + widest)) return count;
+        const float left = tower.x - kBlockerMargin - e.xm;
+        const float right = tower.x + kBlockerMargin + e.xp;
+        const float top = tower.y - kBlockerMargin - e.ym;
+        const float bottom = tower.y + kBlockerMargin + e.yp;
+        for (int k = 0; k < count; ++k) {
+            const float x = strikers.x[k];
+            const float y = strikers.y[k];
+            if (strikers.strikesBlockers[k] && left < x && x < right && top < y && y < bottom) {
+                return k;
+            }
+        }
+        return count;
+    }
+    const std::int64_t r = HitRadius(TowerKind(tower.id));
+    const std::int64_t towerSquared = r * r;
+    const double largestReach =
+        std::sqrt(static_cast<double>(strikers.largestRadiusSquared + towerSquared));
+    if (OutOfReach(tower, largestReach)) return count;
+    for (int k = 0; k < count; ++k) {
+        const float dx = strikers.x[k] - tower.x;
+        const float dy = strikers.y[k] - tower.y;
+        if (dx * dx + dy * dy < static_cast<double>(strikers.radiusSquared[k] + towerSquared)) {
+            return k;
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 void TowerShotPass() {
     // Records made during the pass (followers, blasts, debris) meet the current tower when they
     // land above the shot being tested, and every later tower; a tower or shot removed is out
-    // of every later pair.
-    for (int t = 0; t < VisitedRecords(); ++t) {
+    // of every later pair. After a hit the rest of the current tower's list is made again from
+    // the next record on, and the next tower starts from a whole new list.
+    const int visited = VisitedRecords();
+    bool listed = false;
+    for (int t = 0; t < visited; ++t) {
         BattleObject& tower = game.objects[t];
         if (tower.alive != 1 || tower.type != kObjectTower || !TakesHits(tower.id)) continue;
-        for (int s = 0; s < VisitedRecords() && tower.alive == 1; ++s) {
+        if (!listed) {
+            ListStrikers(0, visited);
+            listed = true;
+        }
+        int k = FirstHit(tower);
+        while (k < strikers.count) {
+            const int s = strikers.index[k];
             BattleObject& shot = game.objects[s];
-            if (shot.alive != 1 || shot.type != kObjectShot || shot.hurtsTowers != 1 ||
-                IgnoresTowers(shot.id)) {
-                continue;
-            }
-            if (!Hits(shot, tower)) continue;
             SpawnFollower(shot);
             if (!IsOddBlocker(tower.id)) Damage(tower, shot);
+            listed = false;
+            if (tower.alive != 1) break;
+            ListStrikers(s + 1, visited);
+            k = FirstHit(tower);
         }
     }
 }

@@ -40,8 +40,9 @@ int DefaultRasterThreads() {
         const long threads = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && threads >= 1 && threads <= 64) return int(threads);
     }
+    // Every processor thread: the caller draws too, and the workers sleep between frames.
     const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware == 0 ? 1 : int(std::min(hardware, 8u));
+    return hardware == 0 ? 1 : int(std::min(hardware, 16u));
 }
 
 AdapterProfile DefaultAdapterProfile() {

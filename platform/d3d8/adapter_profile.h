@@ -29,13 +29,13 @@ struct AdapterProfile {
     D3DCAPS8 caps{};                     // DeviceType is filled in per query
     UINT textureMemoryBytes = 64u << 20; // the default pool's budget
     // Threads that draw a device's pictures (raster_workers.h): 1 draws every call at once
-    // on the calling thread; more cut the target into bands drawn in parallel once the
-    // pixels are needed, with the same pictures to the bit.
+    // on the calling thread; more queue the draws and draw them in bands of rows in
+    // parallel while they are queued (frame_queue.h), with the same pictures to the bit.
     int rasterThreads = 1;
 };
 
 // The raster threads of the default profile: VELKAN_RASTER_THREADS when set to 1-64, else
-// the processor's hardware threads, at most 8.
+// the processor's hardware threads, at most 16.
 int DefaultRasterThreads();
 
 // The default profile: desktop X8R8G8B8 of the Win32 layer's desktop size; 640 x 480 modes

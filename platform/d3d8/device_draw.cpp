@@ -51,8 +51,10 @@ VertexLayout LayoutOf(DWORD fvf) {
     return layout;
 }
 
-ScreenVertex Fetch(const std::uint8_t* p, const VertexLayout& layout) {
-    ScreenVertex v;
+// Into the vertex in place: a vertex built on the stack and copied out is read back whole
+// while its parts are still being stored, which stalls.
+void Fetch(const std::uint8_t* p, const VertexLayout& layout, ScreenVertex& v) {
+    v = ScreenVertex{};
     std::memcpy(&v.x, p, 4);
     std::memcpy(&v.y, p + 4, 4);
     std::memcpy(&v.z, p + 8, 4);
@@ -61,7 +63,6 @@ ScreenVertex Fetch(const std::uint8_t* p, const VertexLayout& layout) {
     if (layout.specular >= 0) std::memcpy(&v.specular, p + layout.specular, 4);
     for (int i = 0; i < layout.texCount; ++i)
         std::memcpy(v.tex[i].data(), p + layout.tex[i], 8);
-    return v;
 }
 
 // Vertices that `count` primitives of `type` use; 0 for an unknown type.
@@ -276,7 +277,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
 
     screenVertices_.resize(count);
     for (UINT i = 0; i < count; ++i) {
-        screenVertices_[i] = Fetch(vertexBase + std::size_t(numbers[i]) * stride, layout);
+        Fetch(vertexBase + std::size_t(numbers[i]) * stride, layout, screenVertices_[i]);
     }
     Rasterize(type, screenVertices_.data(), count);
     return D3D_OK;
@@ -294,8 +295,8 @@ void Device::Rasterize(D3DPRIMITIVETYPE type, const ScreenVertex* vertices, std:
         }
         queue_->AddDraw(state, builtSerial_, used.data(), int(used.size()), type, vertices, count);
     } else {
-        Rasterizer raster(state);
-        RasterizePrimitives(raster, type, vertices, count);
+        raster_.Begin(state);
+        RasterizePrimitives(raster_, type, vertices, count);
     }
     renderTarget_.Get()->MarkChanged();
 }

@@ -182,8 +182,14 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
         }
     }
 
+    // The slot's last triangle is overwritten field by field: everything a draw reads is
+    // set below, and the planes of colours and texture sets that no stage reads are left
+    // as they were (clearing the whole setup took longer than the rest of it).
     PrimitiveSetup& setup = t.setup;
-    setup = PrimitiveSetup{};
+    setup.constantDiffuse = true;
+    setup.constantSpecular = true;
+    setup.minify = {};
+    setup.plan = SpanPlan{};
     const PlaneFitter fit(px, py);
     setup.z = fit.Fit(v[0]->z, v[1]->z, v[2]->z);
     setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);

@@ -11,8 +11,8 @@
 #include "pixel_math.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
 #define VELKAN_SPAN_AVX2 1
+#include "span_avx2_kernels.h"
 #endif
 
 namespace d3d8_internal {
@@ -40,14 +40,6 @@ void UseWideSpanLoops(bool enabled) {
 namespace {
 
 using u32 = std::uint32_t;
-
-#define AVX2_FUNCTION __attribute__((target("avx2")))
-#define AVX2_LAMBDA __attribute__((target("avx2")))
-
-// x / 255 rounded per 16-bit lane, as Div255x8.
-AVX2_FUNCTION inline __m256i Div255x16(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
 
 template <int Kind, bool Modulate, bool Padding>
 AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
@@ -197,40 +189,6 @@ AVX2_FUNCTION void FilterColumnsAvx2(const u32* top, const u32* bottom, u32 w, i
     }
 }
 
-AVX2_FUNCTION void SamplePointAvx2(const u32* texels, int width, std::int64_t u, std::int64_t du,
-                                   std::int64_t v, std::int64_t dv, int n, u32* out) {
-    u += 0x8000;
-    v += 0x8000;
-    int i = 0;
-    if (n >= 8) {
-        __m256i u0 = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
-        __m256i v0 = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
-        __m256i u1 = _mm256_add_epi64(u0, _mm256_set1_epi64x(4 * du));
-        __m256i v1 = _mm256_add_epi64(v0, _mm256_set1_epi64x(4 * dv));
-        const __m256i uStep = _mm256_set1_epi64x(8 * du), vStep = _mm256_set1_epi64x(8 * dv);
-        const __m256i w = _mm256_set1_epi64x(width);
-        const int* base = reinterpret_cast<const int*>(texels);
-        for (; i + 8 <= n; i += 8) {
-            const __m256i i0 = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v0, 32), w),
-                                                _mm256_srli_epi64(u0, 32));
-            const __m256i i1 = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(v1, 32), w),
-                                                _mm256_srli_epi64(u1, 32));
-            const __m128i g0 = _mm256_i64gather_epi32(base, i0, 4);
-            const __m128i g1 = _mm256_i64gather_epi32(base, i1, 4);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
-                                _mm256_inserti128_si256(_mm256_castsi128_si256(g0), g1, 1));
-            u0 = _mm256_add_epi64(u0, uStep);
-            u1 = _mm256_add_epi64(u1, uStep);
-            v0 = _mm256_add_epi64(v0, vStep);
-            v1 = _mm256_add_epi64(v1, vStep);
-        }
-    }
-    for (; i < n; ++i) {
-        const std::int64_t tu = (u + du * i) >> 32, tv = (v + dv * i) >> 32;
-        out[i] = texels[std::size_t(tv) * width + std::size_t(tu)];
-    }
-}
-
 AVX2_FUNCTION void LerpColumnsAvx2(const u32* columns, int count, std::int64_t u, std::int64_t du,
                                    int n, u32* out) {
     int i = 0;
@@ -338,66 +296,23 @@ AVX2_FUNCTION void SampleLinearAvx2(const u32* texels, int width, std::int64_t u
         __m256i uq = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
         __m256i vq = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
         const __m256i uStep = _mm256_set1_epi64x(4 * du), vStep = _mm256_set1_epi64x(4 * dv);
-        const __m256i fraction = _mm256_set1_epi64x(0xFFFF);
-        const __m256i round64 = _mm256_set1_epi64x(128);
-        const __m256i zero = _mm256_setzero_si256();
-        const __m256i half = _mm256_set1_epi16(128);
-        const __m256i full = _mm256_set1_epi16(256);
-        // 16-bit weights of four pixels (one a 64-bit lane) spread over their lanes: pixels
-        // 0 and 2 in `lo`, 1 and 3 in `hi`, as the unpacking of their texel pairs has them.
-        auto weights = [&](__m256i coordinate) AVX2_LAMBDA {
-            const __m256i w64 = _mm256_srli_epi64(
-                _mm256_add_epi64(_mm256_and_si256(_mm256_srli_epi64(coordinate, 16), fraction),
-                                 round64),
-                8);
-            return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w64, 0), 0);
-        };
         // Each pixel's texel pair in its row and in the row below (loads: quicker than
         // gathers on many processors).
-        auto pair = [&](std::int64_t k) {
-            const u32* p = texels + std::size_t((v + dv * k) >> 32) * std::size_t(width) +
-                           std::size_t((u + du * k) >> 32);
-            long long top, bottom;
-            std::memcpy(&top, p, 8);
-            std::memcpy(&bottom, p + width, 8);
-            return std::pair(top, bottom);
+        auto pixel = [&](std::int64_t k) {
+            return texels + std::size_t((v + dv * k) >> 32) * std::size_t(width) +
+                   std::size_t((u + du * k) >> 32);
         };
         for (; i + 4 <= n; i += 4) {
-            const auto [t0, b0] = pair(i);
-            const auto [t1, b1] = pair(i + 1);
-            const auto [t2, b2] = pair(i + 2);
-            const auto [t3, b3] = pair(i + 3);
-            const __m256i top = _mm256_setr_epi64x(t0, t1, t2, t3);
-            const __m256i bottom = _mm256_setr_epi64x(b0, b1, b2, b3);
-            const __m256i wv = weights(vq), wu = weights(uq);
-            const __m256i wvLo = _mm256_unpacklo_epi64(wv, wv),
-                          wvHi = _mm256_unpackhi_epi64(wv, wv);
-            const __m256i columnsLo = _mm256_srli_epi16(
-                _mm256_add_epi16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero),
-                                                        _mm256_sub_epi16(full, wvLo)),
-                                     _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wvLo)),
-                    half),
-                8);
-            const __m256i columnsHi = _mm256_srli_epi16(
-                _mm256_add_epi16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero),
-                                                        _mm256_sub_epi16(full, wvHi)),
-                                     _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wvHi)),
-                    half),
-                8);
-            // Left column by 256 - wu, right by wu, then the two summed.
-            const __m256i iwu = _mm256_sub_epi16(full, wu);
-            __m256i lo = _mm256_mullo_epi16(columnsLo, _mm256_unpacklo_epi64(iwu, wu));
-            __m256i hi = _mm256_mullo_epi16(columnsHi, _mm256_unpackhi_epi64(iwu, wu));
-            lo = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_si256(lo, 8)), half), 8);
-            hi = _mm256_srli_epi16(
-                _mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_si256(hi, 8)), half), 8);
-            const __m256i pixels = _mm256_unpacklo_epi64(lo, hi); // 0, 1 | 2, 3
-            const __m256i packed =
-                _mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm256_castsi256_si128(packed));
+            const u32* p0 = pixel(i);
+            const u32* p1 = pixel(i + 1);
+            const u32* p2 = pixel(i + 2);
+            const u32* p3 = pixel(i + 3);
+            const __m256i top =
+                _mm256_setr_epi64x(TexelPair(p0), TexelPair(p1), TexelPair(p2), TexelPair(p3));
+            const __m256i bottom = _mm256_setr_epi64x(TexelPair(p0 + width), TexelPair(p1 + width),
+                                                      TexelPair(p2 + width), TexelPair(p3 + width));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                             BilinearFour(top, bottom, uq, vq));
             uq = _mm256_add_epi64(uq, uStep);
             vq = _mm256_add_epi64(vq, vStep);
         }
@@ -414,9 +329,6 @@ CombineFunction CombineAvx2(const Combiner& cb, bool padding) {
 }
 
 #else
-
-void SamplePointAvx2(const std::uint32_t*, int, std::int64_t, std::int64_t, std::int64_t,
-                     std::int64_t, int, std::uint32_t*) {}
 
 void FilterColumnsAvx2(const std::uint32_t*, const std::uint32_t*, std::uint32_t, int,
                        std::uint32_t*) {}

@@ -253,6 +253,10 @@ void PrepareDepth(const PipelineState& state, const PrimitiveSetup& s, DepthPlan
 void CombineWithDepth(const SpanPlan& plan, const Plane* z, int y, int x, const u32* texels, int n,
                       std::uint8_t* out) {
     if (plan.depth.constant) z = nullptr;
+    if (plan.depthCombine != nullptr) {
+        plan.depthCombine(plan, z, y, x, texels, n, out);
+        return;
+    }
     for (int k = 0; k < n; k += kChunk) {
         const int m = std::min(kChunk, n - k);
         std::uint8_t* at = out + std::size_t(k) * plan.bytes;

@@ -14,6 +14,8 @@
 #include "formats.h"
 #include "pixel_math.h"
 #include "span.h"
+#include "span_fused.h"
+#include "span_normal.h"
 
 namespace d3d8_internal {
 
@@ -34,6 +36,7 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
     plan.lastColumn = -1;
     plan.combiner = MakeCombiner(state, state.fastFactorIsDiffuse ? s.diffuse : state.fastConstant);
     plan.combine = ChooseCombine(plan.combiner);
+    if (CombineFunction normal = ChooseNormalAvx2(plan.combiner)) plan.combine = normal;
     if (plan.combine == nullptr) {
         plan.fast = false; // a target format without a codec: the general path
         return;
@@ -45,6 +48,7 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
     const UINT rows = std::min<UINT>(target.Height(), UINT(std::max(rowEnd, 0)));
     plan.combiner.targetEnd = target.Bits() + std::size_t(target.Pitch()) * rows;
     PrepareDepth(state, s, plan.depth);
+    ChooseFusedLoops(s);
 }
 
 namespace {
@@ -115,6 +119,11 @@ void RunSpan(const PipelineState& state, const PrimitiveSetup& s, const SpanStar
     const StageState& st = state.stages[0];
     const auto& uv = s.tex[st.texCoordSet];
     std::uint8_t* row = plan.bits + std::size_t(y) * plan.pitch;
+    // The whole span in one pass where the plan has it for this kind of row.
+    if (plan.fused != nullptr && start.continuous && plan.dv != 0) {
+        plan.fused(plan, st, start.first, s.z, y, x0, x1 - x0, row + std::size_t(x0) * plan.bytes);
+        return;
+    }
     std::uint32_t texels[kChunk + kRowSlack];
     for (int x = x0; x < x1; x += kChunk) {
         const int n = std::min(kChunk, x1 - x);
@@ -205,7 +214,7 @@ bool MapsOneToOne(const Plane& plane, bool along, double other, int size, std::i
         std::fabs(plane.at0) + 2.0 * std::fabs(slope) * std::max(std::abs(first), std::abs(last));
     // Far coordinates are not converted (ToFixed32 gives 0 beyond 2^20 texels).
     if (!(reach * size < double(1 << 19))) return false;
-    const double slack = 4.0 + std::ldexp(4.0 * size * reach, -21);
+    const double slack = 4.0 + 4.0 * size * reach * 0x1p-21;
     const std::int64_t atFirst = value(first), atLast = value(last);
     offset = ((atFirst + 0x8000) >> 32) - first;
     // The position within the texel, 0 <= g < 2^32, at each end.
@@ -326,7 +335,8 @@ void DrawQuadBlit(const PipelineState& state, const QuadBlit& q) {
     std::uint8_t* row =
         plan.bits + std::size_t(q.top) * plan.pitch + std::size_t(q.left) * plan.bytes;
     for (int y = q.top; y < q.bottom; ++y) {
-        Prefetch(row, plan.pitch, std::size_t(n) * plan.bytes);
+        Prefetch(row, 3 * plan.pitch, std::size_t(n) * plan.bytes);
+        Prefetch(texels, std::size_t(st.width) * 12, std::size_t(n) * 4);
         if (plan.depth.on) {
             CombineWithDepth(plan, nullptr, y, q.left, texels, n, row);
         } else {

@@ -40,13 +40,9 @@ Reach ReachOf(const StageState& st, bool linear, const RowStep& step, int n) {
 template <bool Linear, bool Checked>
 void AffineLoop(const StageState& st, std::int64_t u, std::int64_t du, std::int64_t v,
                 std::int64_t dv, int n, u32* out) {
-    if constexpr (!Checked) {
+    if constexpr (!Checked && Linear) {
         if (HasAvx2()) {
-            if constexpr (Linear) {
-                SampleLinearAvx2(st.texels, st.width, u, du, v, dv, n, out);
-            } else {
-                SamplePointAvx2(st.texels, st.width, u, du, v, dv, n, out);
-            }
+            SampleLinearAvx2(st.texels, st.width, u, du, v, dv, n, out);
             return;
         }
     }

@@ -20,4 +20,21 @@ void DrawDart(cairo_t* cr, Rgb body, Rgb wing, int row, int frame);
 void DrawTurret(cairo_t* cr, Rgb body, Rgb light, int row, int frame, bool mortar);
 void DrawNest(cairo_t* cr, Rgb body, Rgb glow, int frame);
 
+// Fiends (fiends.cpp): the imp and the ogre shaman.
+void DrawImp(cairo_t* cr, Rgb skin, Rgb wing, Rgb eyes, int row, int frame);
+void DrawOgre(cairo_t* cr, Rgb skin, Rgb cloth, Rgb glow, int row, int frame);
+
+// Floating casters (casters.cpp): hooded with a staff, or horned and winged with orbs.
+struct CasterLook {
+    Rgb robe, trim, glow, eyes;
+    Rgb skin, hair; // the mask and the mane of an unhooded caster
+    Rgb wing;
+    bool hood = true;
+    bool staff = false;
+    bool wings = false;
+    bool mane = false;
+    bool orbs = false;
+};
+void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame);
+
 } // namespace velkan::image

@@ -5,24 +5,19 @@
 #include "image/art.h"
 #include "image/creatures.h"
 #include "image/figure.h"
+#include "image/troops.h"
 
 namespace velkan::image {
 namespace {
 
-FigureLook EnemyLook(std::uint32_t skin, std::uint32_t hair, std::uint32_t coat, std::uint32_t trim,
-                     std::uint32_t eyes, std::uint32_t accent, Headgear head, Weapon weapon,
-                     double bulk) {
-    FigureLook look;
-    look.skin = Hex(skin);
-    look.hair = Hex(hair);
-    look.coat = Hex(coat);
+TroopLook TroopTone(std::uint32_t plate, std::uint32_t cloth, std::uint32_t trim,
+                    std::uint32_t eyes, std::uint32_t accent) {
+    TroopLook look;
+    look.plate = Hex(plate);
+    look.cloth = Hex(cloth);
     look.trim = Hex(trim);
-    look.legs = Darken(Hex(coat), 0.4);
     look.eyes = Hex(eyes);
     look.accent = Hex(accent);
-    look.headgear = head;
-    look.weapon = weapon;
-    look.bulk = bulk;
     return look;
 }
 
@@ -43,34 +38,12 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
     const int frame = column & 3;
     const bool special = column >= 4;
     switch (id) {
-    case 1000: {
-        // A small winged imp with a big head and a barbed tail.
-        static const FigureLook imp = [] {
-            FigureLook l = EnemyLook(0x7AB84A, 0x2A3A1A, 0x6A4A3A, 0xA8884A, 0xE02010, 0xFF4A2A,
-                                     Headgear::Horns, Weapon::Claws, 0.85);
-            l.wings = true;
-            l.tail = true;
-            l.height = 0.82;
-            l.headScale = 1.12;
-            l.legs = Hex(0x5A8A3A);
-            return l;
-        }();
-        DrawHumanoid(cr, imp, row, frame, Pose::Walk);
+    case 1000:
+        DrawImp(cr, Hex(0x7AB84A), Hex(0x6A3A4A), Hex(0xFFD020), row, frame);
         break;
-    }
-    case 1500: {
-        static FigureLook ogre = [] {
-            FigureLook l = EnemyLook(0xC08A64, 0x3A2020, 0x5A2A6A, 0xE0B040, 0xF0E020, 0xFF5AE0,
-                                     Headgear::Horns, Weapon::Staff, 1.3);
-            l.cape = true;
-            l.beard = true;
-            l.hairStyle = Hair::Spiky;
-            l.headScale = 0.9;
-            return l;
-        }();
-        DrawHumanoid(cr, ogre, row, frame, Pose::Walk);
+    case 1500:
+        DrawOgre(cr, Hex(0x8A9A62), Hex(0x5A2A6A), Hex(0xFF5AE0), row, frame);
         break;
-    }
     case 3000:
         DrawSlime(cr, Hex(0x6AD05A), row, frame, special);
         break;
@@ -85,13 +58,22 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         break;
     case 5000:
     case 5500: {
-        static const FigureLook soldier =
-            EnemyLook(0x9AA8C0, 0x2A2A2A, 0x4A5A3A, 0x8A7A4A, 0xE03020, 0xFF8A2A, Headgear::Helmet,
-                      Weapon::Gun, 1.0);
-        static const FigureLook heavy = EnemyLook(0x9AA8C0, 0x2A2A2A, 0x7A2A2A, 0x3A3A3A, 0xFFD020,
-                                                  0xFF8A2A, Headgear::Helmet, Weapon::Gun, 1.25);
-        DrawHumanoid(cr, id == 5000 ? soldier : heavy, row, frame,
-                     special ? Pose::Rest : Pose::Walk);
+        // Crossbowmen in kettle hats, and heavy gunners with a hand cannon on the shoulder.
+        static const TroopLook gunner = [] {
+            TroopLook l = TroopTone(0xA8B0BA, 0x5E7A2A, 0xE0B840, 0xFF5A2A, 0xFF8A2A);
+            l.helm = TroopHelm::Kettle;
+            l.arms = TroopArms::Crossbow;
+            return l;
+        }();
+        static const TroopLook heavy = [] {
+            TroopLook l = TroopTone(0x70747E, 0x8A2424, 0xE0B040, 0xFFD020, 0xFF8A2A);
+            l.helm = TroopHelm::Bucket;
+            l.arms = TroopArms::Cannon;
+            l.bulk = 1.25;
+            return l;
+        }();
+        DrawTroop(cr, id == 5000 ? gunner : heavy, row, frame,
+                  special ? TroopPose::Rest : TroopPose::Walk);
         break;
     }
     case 6000:
@@ -108,16 +90,27 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         break;
     case 8000:
     case 8500: {
-        static const FigureLook knight = EnemyLook(0xB8C0CA, 0x2A2A3A, 0x7A8A9A, 0x3A4A6A, 0x40E0FF,
-                                                   0x5AC8FF, Headgear::Helmet, Weapon::Sword, 1.1);
-        static const FigureLook champion = [] {
-            FigureLook l = EnemyLook(0xB8C0CA, 0x2A2A3A, 0x2A2A34, 0xE0B040, 0xFF4A2A, 0xFFB03A,
-                                     Headgear::Helmet, Weapon::Sword, 1.3);
+        // Knights in great helms with a plume, kite shield and sword; champions in blackened
+        // plate with horns, a cape and a great axe.
+        static const TroopLook knight = [] {
+            TroopLook l = TroopTone(0xC8D0DA, 0x2A4A9A, 0xE8C048, 0x40E0FF, 0x3A64C8);
+            l.helm = TroopHelm::Great;
+            l.arms = TroopArms::SwordAndShield;
+            l.bulk = 1.08;
+            l.plume = true;
+            l.feather = Hex(0xF04A3A);
+            return l;
+        }();
+        static const TroopLook champion = [] {
+            TroopLook l = TroopTone(0x4A4A58, 0x9A1A1A, 0xE0B040, 0xFF4A2A, 0xFFB03A);
+            l.helm = TroopHelm::Horned;
+            l.arms = TroopArms::GreatAxe;
+            l.bulk = 1.3;
             l.cape = true;
             return l;
         }();
-        DrawHumanoid(cr, id == 8000 ? knight : champion, row, frame,
-                     special ? Pose::Charge : Pose::Walk);
+        DrawTroop(cr, id == 8000 ? knight : champion, row, frame,
+                  special ? TroopPose::Charge : TroopPose::Walk);
         break;
     }
     case 9000:
@@ -133,14 +126,15 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         DrawDart(cr, Hex(0x3A3A44), Hex(0xD03A3A), row, frame);
         break;
     case 11000: {
-        static const FigureLook bomber = [] {
-            FigureLook l = EnemyLook(0xD8A86A, 0x5A3A1A, 0x8A6A2A, 0x3A3A3A, 0x201010, 0xFF5A1A,
-                                     Headgear::Band, Weapon::Orb, 1.05);
-            l.scarf = true;
-            l.hairStyle = Hair::Ponytail;
+        // A sapper in a leather jerkin and goggled cap with a lit bomb.
+        static const TroopLook bomber = [] {
+            TroopLook l = TroopTone(0x9A7448, 0x5A4A2A, 0xD86A2A, 0xE8B890, 0xFF5A1A);
+            l.helm = TroopHelm::Goggles;
+            l.arms = TroopArms::Bomb;
+            l.bulk = 1.05;
             return l;
         }();
-        DrawHumanoid(cr, bomber, row, frame, Pose::Walk);
+        DrawTroop(cr, bomber, row, frame, TroopPose::Walk);
         break;
     }
     case 12000:
@@ -156,24 +150,35 @@ void DrawEnemyCell(cairo_t* cr, int id, int row, int column) {
         DrawNest(cr, Hex(0x5A3A4A), Hex(0xFF6AD0), frame);
         break;
     case 30000: {
-        static const FigureLook warlock = [] {
-            FigureLook l = EnemyLook(0xA898C8, 0x2A1A3A, 0x3A2A5A, 0x9A6AE0, 0xFF3AFF, 0xC05AFF,
-                                     Headgear::Hood, Weapon::Staff, 1.0);
-            l.robe = true; // a hooded robe to the feet
+        static const CasterLook warlock = [] {
+            CasterLook l;
+            l.robe = Hex(0x3A2A5A);
+            l.trim = Hex(0x9A6AE0);
+            l.glow = Hex(0xC05AFF);
+            l.eyes = Hex(0xFF3AFF);
+            l.staff = true;
             return l;
         }();
-        DrawHumanoid(cr, warlock, row, frame, Pose::Walk);
+        DrawCaster(cr, warlock, row, frame);
         break;
     }
     case 31000: {
-        static FigureLook elite = [] {
-            FigureLook l = EnemyLook(0xD8D0E8, 0xE8E8F0, 0x1A1A2A, 0x3AD8E0, 0x3AF0FF, 0x3AF0FF,
-                                     Headgear::Horns, Weapon::Orb, 1.05);
+        static const CasterLook hunter = [] {
+            CasterLook l;
+            l.robe = Hex(0x2A2846);
+            l.wing = Hex(0x5A2A5A);
+            l.trim = Hex(0x2A8A9A);
+            l.glow = Hex(0x3AF0FF);
+            l.eyes = Hex(0x3AF0FF);
+            l.skin = Hex(0xE8E4F0);
+            l.hair = Hex(0xE8E8F0);
+            l.hood = false;
             l.wings = true;
-            l.hairStyle = Hair::Long;
+            l.mane = true;
+            l.orbs = true;
             return l;
         }();
-        DrawHumanoid(cr, elite, row, frame, Pose::Walk);
+        DrawCaster(cr, hunter, row, frame);
         break;
     }
     default:

@@ -81,11 +81,6 @@ void DrawWeapon(cairo_t* cr, const FigureLook& look, double hx, double hy, Facin
         Limb(cr, hx, hy, tx, ty, 1.7, Hex(0x4A4A52));
         break;
     }
-    case Weapon::Claws:
-        for (int i = -1; i <= 1; ++i) {
-            Limb(cr, hx + i * 0.7, hy, hx + i * 1.0 + f.x, hy + 1.6, 0.4, Hex(0xF0F0E0));
-        }
-        break;
     case Weapon::None:
         break;
     }
@@ -159,17 +154,6 @@ void DrawHeadgear(cairo_t* cr, const FigureLook& look, double cx, double cy, dou
         cairo_curve_to(cr, cx - f.x * 3, cy - r - 0.2, cx + 1, cy - r, cx + 1.2, cy - r + 0.8);
         cairo_close_path(cr);
         FillOutline(cr, look.trim, Outline(look.trim), 0.5);
-        break;
-    case Headgear::Horns:
-        for (int side : {-1, 1}) {
-            cairo_move_to(cr, cx + side * r * 0.45, cy - r * 0.75);
-            cairo_curve_to(cr, cx + side * r * 0.7, cy - r * 1.4, cx + side * r * 1.15,
-                           cy - r * 1.5, cx + side * r * 1.3, cy - r * 1.75);
-            cairo_curve_to(cr, cx + side * r * 0.95, cy - r * 1.0, cx + side * r * 0.9,
-                           cy - r * 0.8, cx + side * r * 0.85, cy - r * 0.45);
-            cairo_close_path(cr);
-            FillOutline(cr, Hex(0xEDE2C8), Hex(0x5A4A3A), 0.5);
-        }
         break;
     case Headgear::None:
         break;
@@ -296,55 +280,6 @@ void DrawScarfEnds(cairo_t* cr, const FigureLook& look, double cx, double neckY,
         Source(cr, look.trim);
         cairo_stroke(cr);
     }
-}
-
-// Bat wings spreading from the shoulder blades, beating with the walk.
-void DrawWings(cairo_t* cr, const FigureLook& look, double cx, double y, Facing f, int frame) {
-    const Rgb skin = Darken(look.coat, 0.25);
-    const double beat = (frame & 1) ? -1.2 : 0.6;
-    for (int side : {-1, 1}) {
-        const double span = 9.5 * (1 - std::fabs(f.x) * 0.35) * (side * f.x > 0.3 ? 0.7 : 1.0);
-        const double rootX = cx + side * 1.5 - f.x * 1.0;
-        const double tipX = rootX + side * span;
-        const double tipY = y - 4.5 + beat;
-        cairo_move_to(cr, rootX, y + 0.5);
-        cairo_line_to(cr, tipX, tipY);
-        cairo_curve_to(cr, tipX - side * 0.8, tipY + 3, tipX - side * 2.0, tipY + 4.5,
-                       tipX - side * 3.2, tipY + 5.8);
-        cairo_curve_to(cr, tipX - side * 4.0, tipY + 5, tipX - side * 4.8, tipY + 5.2,
-                       tipX - side * 5.6, tipY + 7.2);
-        cairo_curve_to(cr, rootX + side * 2.5, y + 3.5, rootX + side * 1.2, y + 4, rootX, y + 4);
-        cairo_close_path(cr);
-        FillOutline(cr, skin, Outline(skin), kLine);
-        cairo_move_to(cr, rootX, y + 0.5);
-        cairo_line_to(cr, tipX - side * 3.2, tipY + 5.8);
-        cairo_move_to(cr, tipX - side * 0.4, tipY + 0.6);
-        cairo_line_to(cr, tipX - side * 5.6, tipY + 7.2);
-        cairo_set_line_width(cr, 0.5);
-        Source(cr, Outline(skin));
-        cairo_stroke(cr);
-    }
-}
-
-// A thin tail curling out behind the hips, ending in a barb.
-void DrawTail(cairo_t* cr, const FigureLook& look, double cx, double hipY, Facing f, double sway) {
-    const double dir = f.x > 0.1 ? -1 : 1;
-    const double ex = cx + dir * 7.0 + sway;
-    const double ey = hipY + 1.0;
-    cairo_move_to(cr, cx - f.x * 1.5, hipY);
-    cairo_curve_to(cr, cx + dir * 3, hipY + 5.5, ex - dir * 1, ey + 3, ex, ey);
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_width(cr, 1.1 + kLine * 1.6);
-    Source(cr, Outline(look.skin));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 1.1);
-    Source(cr, look.skin);
-    cairo_stroke(cr);
-    cairo_move_to(cr, ex + dir * 0.2, ey - 2.2);
-    cairo_line_to(cr, ex + dir * 1.8, ey + 0.6);
-    cairo_line_to(cr, ex - dir * 1.2, ey + 0.8);
-    cairo_close_path(cr);
-    FillOutline(cr, look.skin, Outline(look.skin), 0.5);
 }
 
 void DrawHead(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing f, bool eyesShut) {
@@ -523,10 +458,6 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
     const double headX = cx + f.x * 0.4;
     const bool facingViewer = f.y > 0.35;
     const double sway = -swing * 0.6;
-    if (!back) {
-        if (look.wings) DrawWings(cr, look, cx, 13.5 + bob + (1 - hs) * 3, f, frame);
-        if (look.tail) DrawTail(cr, look, cx, hipY, f, sway);
-    }
     if (facingViewer) {
         DrawHairBack(cr, look, headX, headY, f, sway);
         if (look.scarf) DrawScarfEnds(cr, look, cx, 12.8 + bob + (1 - hs) * 3, f, sway);
@@ -624,10 +555,6 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         cairo_stroke(cr);
     }
     if (look.cape && back) DrawCape(cr, look, cx, shoulderY, 0, f, swing);
-    if (back) {
-        if (look.tail) DrawTail(cr, look, cx, hipY, f, sway);
-        if (look.wings) DrawWings(cr, look, cx, shoulderY + 0.7, f, frame);
-    }
     if (!facingViewer) {
         if (look.scarf) DrawScarfEnds(cr, look, cx, shoulderY, f, sway);
         DrawHairBack(cr, look, headX, headY, f, sway);

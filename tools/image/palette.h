@@ -5,8 +5,8 @@
 
 namespace velkan::image {
 
-enum class Headgear { None, Hood, WitchHat, Band, Helmet, Horns, Crest };
-enum class Weapon { None, Staff, Sword, Lance, Book, Orb, Fan, Gun, Claws };
+enum class Headgear { None, Hood, WitchHat, Band, Helmet, Crest };
+enum class Weapon { None, Staff, Sword, Lance, Book, Orb, Fan, Gun };
 enum class Hair { Short, Spiky, Long, Ponytail, TwinTails, Bun };
 
 struct FigureLook {
@@ -22,8 +22,6 @@ struct FigureLook {
     bool beard = false;
     bool robe = false;  // a long robe over the legs down to the feet
     bool scarf = false; // a long scarf in the trim colour streaming behind
-    bool wings = false; // bat wings on the back
-    bool tail = false;  // a barbed tail
 };
 
 // Player characters 0-7: zaruk, melfi, tovan, gribb, pellow, sanvee, horvik, quenby.

@@ -19,6 +19,9 @@ namespace tiles = velkan::image::tiles;
 using formats::stage_files::kPlayerStart;
 using namespace enemy;
 
+// The stages of the first group keep the plain connectivity rule they were built with.
+constexpr int kFirstGroupStages = 5;
+
 class Random {
 public:
     explicit Random(std::uint32_t seed) : engine_(seed) {}
@@ -188,7 +191,9 @@ private:
         Ground ground;
     };
 
-    // Whether the open cells of the clamp region are all reachable from the start.
+    // Whether the open cells of the clamp region are all reachable from the start, and (past
+    // the first group) the ground at least two cells wide is one region too: a way that
+    // narrows to a single cell is one an actor only passes when it meets it head on.
     bool OpenGroundConnected() const {
         const std::vector<bool> blocked = BlockedCells(stage_);
         if (blocked[Index(start_)]) return false;
@@ -197,6 +202,45 @@ private:
             for (int x = Left(); x <= Right(); ++x) {
                 const std::size_t i = Index({x, y});
                 if (!blocked[i] && !reached[i]) return false;
+            }
+        }
+        return plan_.number <= kFirstGroupStages || WideGroundConnected(blocked);
+    }
+
+    // The 2 x 2 squares of open cells, joined through shared sides, form one region that
+    // holds a square around the start.
+    bool WideGroundConnected(const std::vector<bool>& blocked) const {
+        auto open = [&](int x, int y) {
+            if (x < Left() || y < Top() || x + 1 > Right() || y + 1 > Bottom()) return false;
+            return !blocked[Index({x, y})] && !blocked[Index({x + 1, y})] &&
+                   !blocked[Index({x, y + 1})] && !blocked[Index({x + 1, y + 1})];
+        };
+        std::vector<bool> seen(stage_.tiles.size(), false);
+        std::vector<Cell> stack;
+        for (int dy = -1; dy <= 0; ++dy) {
+            for (int dx = -1; dx <= 0; ++dx) {
+                const Cell c{start_.x + dx, start_.y + dy};
+                if (open(c.x, c.y) && !seen[Index(c)]) {
+                    seen[Index(c)] = true;
+                    stack.push_back(c);
+                }
+            }
+        }
+        if (stack.empty()) return false;
+        while (!stack.empty()) {
+            const Cell c = stack.back();
+            stack.pop_back();
+            for (const Cell n : {Cell{c.x + 1, c.y}, Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1},
+                                 Cell{c.x, c.y - 1}}) {
+                if (open(n.x, n.y) && !seen[Index(n)]) {
+                    seen[Index(n)] = true;
+                    stack.push_back(n);
+                }
+            }
+        }
+        for (int y = Top(); y < Bottom(); ++y) {
+            for (int x = Left(); x < Right(); ++x) {
+                if (open(x, y) && !seen[Index({x, y})]) return false;
             }
         }
         return true;
@@ -769,11 +813,23 @@ private:
         }
     }
 
-    // A maze of rock walls on a coarse grid, carved by a random walk, with loops opened in the
-    // gentler stages; corridors 5 cells wide.
+    // A maze of rock walls on a coarse grid, carved by a random walk, with doors for loops
+    // (more in the gentler stages); corridors 5 cells wide, the two along the field's edges
+    // 4 to 7 with what the grid leaves over.
     void LayMaze(int v) {
         const int pitch = 6;
-        const int nx = (Right() - Left()) / pitch + 1, ny = (Bottom() - Top()) / pitch + 1;
+        const int w = Right() - Left() + 1, h = Bottom() - Top() + 1;
+        // As many coarse cells as leave the edge corridors at least 4 cells wide.
+        const int nx = std::max(2, (w + 3) / pitch), ny = std::max(2, (h + 3) / pitch);
+        // Wall lines between coarse cells: the first after an edge corridor of half the spare.
+        auto lines = [&](int size, int count, int from) {
+            const int edge = (size - (count - 1) - (pitch - 1) * (count - 2)) / 2;
+            std::vector<int> at;
+            for (int k = 0; k + 1 < count; ++k)
+                at.push_back(from + edge + pitch * k);
+            return at;
+        };
+        const std::vector<int> wallX = lines(w, nx, Left()), wallY = lines(h, ny, Top());
         // Walls between coarse cells: east[i][j] between (i, j) and (i + 1, j), south likewise.
         std::vector<bool> east(static_cast<std::size_t>(nx * ny), true);
         std::vector<bool> south(east.size(), true);
@@ -801,26 +857,37 @@ private:
             seen[to] = true;
             stack.push_back(to);
         }
+        // Loops through doors, three cells in the middle of a wall, so that the way to a wave
+        // is seldom a long way round and the walls still stand.
+        std::vector<bool> eastDoor(east.size(), false), southDoor(east.size(), false);
         for (std::size_t k = 0; k < east.size(); ++k) {
-            if (random_.Chance(22 - 4 * v)) east[k] = false;
-            if (random_.Chance(22 - 4 * v)) south[k] = false;
+            if (random_.Chance(24 - 2 * v)) eastDoor[k] = east[k];
+            if (random_.Chance(24 - 2 * v)) southDoor[k] = south[k];
         }
-        SetStart({Left() + pitch / 2, Top() + pitch / 2}, 1);
+        SetStart({(Left() + wallX[0]) / 2, (Top() + wallY[0]) / 2}, 1);
         std::vector<bool> rock = EmptyMask();
+        auto low = [](const std::vector<int>& walls, int k, int edge) {
+            return k == 0 ? edge : walls[static_cast<std::size_t>(k - 1)];
+        };
+        auto high = [](const std::vector<int>& walls, int k, int edge) {
+            return k == static_cast<int>(walls.size()) ? edge : walls[static_cast<std::size_t>(k)];
+        };
         for (int j = 0; j < ny; ++j) {
             for (int i = 0; i < nx; ++i) {
-                const int x0 = Left() + i * pitch, y0 = Top() + j * pitch;
                 const std::size_t at = static_cast<std::size_t>(j * nx + i);
-                if (i + 1 < nx) {
-                    MaskCell(rock, {x0 + pitch, y0 + pitch});
-                    if (east[at]) {
-                        for (int k = 0; k <= pitch; ++k)
-                            MaskCell(rock, {x0 + pitch, y0 + k});
+                const int x0 = low(wallX, i, Left()), x1 = high(wallX, i, Right());
+                const int y0 = low(wallY, j, Top()), y1 = high(wallY, j, Bottom());
+                if (i + 1 < nx && j + 1 < ny) MaskCell(rock, {x1, y1});
+                const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
+                if (i + 1 < nx && east[at]) {
+                    for (int y = y0; y <= y1; ++y) {
+                        if (!eastDoor[at] || std::abs(y - midY) > 1) MaskCell(rock, {x1, y});
                     }
                 }
                 if (j + 1 < ny && south[at]) {
-                    for (int k = 0; k <= pitch; ++k)
-                        MaskCell(rock, {x0 + k, y0 + pitch});
+                    for (int x = x0; x <= x1; ++x) {
+                        if (!southDoor[at] || std::abs(x - midX) > 1) MaskCell(rock, {x, y1});
+                    }
                 }
             }
         }
@@ -886,7 +953,7 @@ private:
                  2);
         for (int k = 1; k <= lines; ++k) {
             const int line = lo + (hi - lo) * k / (lines + 1);
-            const int gates = v < 2 ? 2 : 1 + random_.Below(2);
+            const int gates = 2;
             std::vector<int> gateAt;
             for (int g = 0; g < gates; ++g) {
                 const int part = (a1 - a0) / gates;
@@ -1008,11 +1075,41 @@ private:
         return kinds;
     }
 
+    // Islands, the canyon, the maze and the rings have little room to back away in (a bridge,
+    // a pass, a corridor, a gate): fewer of the kinds that run the player down, and enemies
+    // stand where they can be walked up to.
+    bool Confined() const {
+        const StageLayout layout = LayoutOfStage(plan_.number);
+        return layout == StageLayout::kIslands || layout == StageLayout::kCanyon ||
+               layout == StageLayout::kMaze || layout == StageLayout::kRings;
+    }
+
+    // Large kinds one ordinary wave may hold: none on islands, few where the ground is
+    // confined, more in the open groups from the seventh on.
+    int HeavyCap() const {
+        switch (LayoutOfStage(plan_.number)) {
+        case StageLayout::kIslands:
+            return 0;
+        case StageLayout::kCanyon:
+            return 1;
+        case StageLayout::kHedgerows:
+            return 1 + plan_.number / 15;
+        case StageLayout::kMaze:
+            return 1 + plan_.number / 20;
+        case StageLayout::kRings:
+            return 1 + plan_.number / 15;
+        case StageLayout::kClusters:
+        case StageLayout::kStreets:
+            return 1 + plan_.number / 12;
+        default:
+            return 1 + plan_.number / 10;
+        }
+    }
+
     int KindWeight(int id) const {
-        // On islands the way back is a bridge: fewer of the kinds that run the player down.
         const bool chaser = id == kBeast || id == kGreatBeast || id == kRaider || id == kOgre ||
                             id == kBomber || id == kWarlock;
-        const int divisor = chaser && LayoutOfStage(plan_.number) == StageLayout::kIslands ? 4 : 1;
+        const int divisor = chaser && Confined() ? 4 : 1;
         for (const int fresh : plan_.newKinds) {
             if (fresh == id) return 40 / divisor;
         }
@@ -1024,7 +1121,9 @@ private:
             }
         }
         const bool weak = id == kImp || id == kRaider || id == kSlime || id == kBat;
-        return (weak ? std::max(3, 10 - plan_.number / 5) : 10) / divisor;
+        // From the seventh group on, the open plans field the large kinds twice as often.
+        const bool heavier = IsLargeKind(id) && plan_.number > 30 && !Confined();
+        return (weak ? std::max(3, 10 - plan_.number / 5) : heavier ? 20 : 10) / divisor;
     }
 
     // The enemies of each wave, set-pieces first.
@@ -1074,8 +1173,7 @@ private:
             ++sizes[w];
             ++given;
         }
-        const bool islands = LayoutOfStage(plan_.number) == StageLayout::kIslands;
-        const int heavyCap = islands ? 0 : 1 + plan_.number / 12;
+        const int heavyCap = HeavyCap();
         const int turretCap = 1 + plan_.number / 20;
         for (int w = 0; w < ordinaryWaves; ++w) {
             std::vector<int>& wave = waves[static_cast<std::size_t>(w)];
@@ -1126,8 +1224,9 @@ private:
     // one is found.
     bool PlaceEnemy(int id, int wave, Cell centre, double fromStart, int radius) {
         // On islands an enemy stands clear of the shore, where it can be walked up to and shot
-        // at from the land around it (not only from a bridge end or across the water).
-        const bool roomy = LayoutOfStage(plan_.number) == StageLayout::kIslands;
+        // at from the land around it (not only from a bridge end or across the water); in the
+        // maze clear of the walls, in the middle of a corridor.
+        const bool roomy = Confined();
         std::vector<Cell> candidates;
         for (int relax = 0; relax < 8; ++relax) {
             const double keep = std::max(fromStart, KeepAwayFromStart(id)) * std::pow(0.85, relax);

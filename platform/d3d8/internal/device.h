@@ -313,6 +313,9 @@ private:
     std::uint64_t stateSerial_ = 1;
     std::uint64_t builtSerial_ = 0; // of builtState_; 0: none
     PipelineState builtState_;
+    // The one-thread draws' rasteriser, kept from draw to draw (a new one per draw would
+    // clear its two triangle slots each time).
+    Rasterizer raster_;
     // With more than one raster thread, draws and clears wait here until their pixels are
     // needed (frame_queue.h); null with one.
     std::unique_ptr<FrameQueue> queue_;

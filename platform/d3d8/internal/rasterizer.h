@@ -123,13 +123,13 @@ struct FloorStepper {
     std::int64_t q = 0, r = 0, m = 1, stepQ = 0, stepR = 0;
     FloorStepper() = default;
     FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divisor);
+    // Without a branch: whether the remainder carries follows the edge's slope, which a
+    // branch predictor cannot learn.
     void Next() {
-        q += stepQ;
         r += stepR;
-        if (r >= m) {
-            r -= m;
-            ++q;
-        }
+        const std::int64_t carry = -std::int64_t(r >= m);
+        q += stepQ - carry;
+        r -= m & carry;
     }
 };
 

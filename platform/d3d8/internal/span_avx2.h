@@ -24,12 +24,6 @@ void UseWideSpanLoops(bool enabled);
 void FilterColumnsAvx2(const std::uint32_t* top, const std::uint32_t* bottom, std::uint32_t w,
                        int count, std::uint32_t* out);
 
-// Point sampling along a row that stays inside the texture: pixel i reads texel
-// ((u + i du + 2^15) >> 32, (v + i dv + 2^15) >> 32) of the width-wide texels (32.32
-// coordinates), eight pixels a time through gathers.
-void SamplePointAvx2(const std::uint32_t* texels, int width, std::int64_t u, std::int64_t du,
-                     std::int64_t v, std::int64_t dv, int n, std::uint32_t* out);
-
 // Bilinear filtering along a row that stays inside the texture (its texel pairs and the
 // row below them included), as AffineLoop's: four pixels a time through gathers.
 void SampleLinearAvx2(const std::uint32_t* texels, int width, std::int64_t u, std::int64_t du,

@@ -44,6 +44,20 @@ struct DepthPlan {
     std::uint64_t value = 0;
 };
 
+struct SpanPlan;
+struct StageState;
+struct RowStep;
+struct Plane;
+
+// A whole span in one pass: a bilinear row with dv != 0 known to stay inside the texture,
+// sampled from `first` for n pixels from (x, y) and combined, through the depth test and
+// write where the plan has them, into the target pixels from `out`.
+using FusedSpanFunction = void (*)(const SpanPlan& plan, const StageState& st, const RowStep& first,
+                                   const Plane& z, int y, int x, int n, std::uint8_t* out);
+// CombineWithDepth's work in one pass (see span.h).
+using DepthCombineFunction = void (*)(const SpanPlan& plan, const Plane* z, int y, int x,
+                                      const std::uint32_t* texels, int n, std::uint8_t* out);
+
 struct SpanPlan {
     bool fast = false;           // the primitive's spans take the one-pass path
     bool linear = false;         // bilinear filtering
@@ -55,6 +69,10 @@ struct SpanPlan {
     std::size_t pitch = 0;
     unsigned bytes = 0; // per target pixel
     DepthPlan depth;
+    // The one-pass loops for the plan where the processor and the plan allow them, else
+    // null (ChooseFusedLoops).
+    FusedSpanFunction fused = nullptr;
+    DepthCombineFunction depthCombine = nullptr;
     // Where the last span started in u, remembered when u does not change down the rows
     // (its plane's dy is 0): the spans of an upright quad all start in the same column, and
     // the start is then the same value without recomputing it.

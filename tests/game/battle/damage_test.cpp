@@ -248,6 +248,44 @@ TEST_F(DamageTest, TheBossIsShieldedOnlyWhileSpinningInPhaseZero) {
 
 // An enemy killed by the first of two lethal shots is out of every later pair: one death,
 // one reward, and the second shot flies on.
+TEST_F(DamageTest, APieceMeetsTheCurrentEnemyOnlyAboveItsShotAndEveryLaterEnemy) {
+    // Two enemies on one spot (records 2 and 8) and a piercing shot 60 between them (record 6)
+    // whose pieces hit for 100 and leave nothing. A piece takes the lowest free record: with
+    // record 0 free it lands below the shot, with 0, 3, 4 and 5 in use above it.
+    struct Case {
+        bool lowRecordsInUse;
+        float firstHp, secondHp;
+        int pieceRecords[2]; // of the hits on enemy 2 and on enemy 8
+    };
+    const Case cases[] = {
+        {false, 1000000 - 7, 1000000 - 107, {0, 3}},
+        {true, 1000000 - 107, 1000000 - 207, {7, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lowRecordsInUse ? "pieces above the shot" : "pieces below the shot");
+        for (int i = 0; i < game.objectCount; ++i)
+            game.objects[i].alive = 0;
+        PlacePlayer(1, 500, 500);
+        if (c.lowRecordsInUse) {
+            for (int i : {0, 3, 4, 5})
+                Place(i, kObjectExplosion, 0, 3000, 3000);
+        }
+        PlaceEnemy(2, 1000, 0, 0, 1000000);
+        PlaceEnemy(8, 1000, 0, 0, 1000000);
+        BattleObject& shot = PlaceShot(6, 60, 0, 0, 7, 8);
+        shot.diesOnHit = 0;
+        shot.weapon[7] = 100;
+        shot.weapon[9] = 10;
+        HitEnemiesWithShots();
+        EXPECT_EQ(game.objects[2].hp, c.firstHp);
+        EXPECT_EQ(game.objects[8].hp, c.secondHp);
+        for (int record : c.pieceRecords) {
+            EXPECT_EQ(game.objects[record].alive, 1) << record;
+            EXPECT_EQ(game.objects[record].id, 61) << record;
+        }
+    }
+}
+
 TEST_F(DamageTest, TwoLethalShotsKillAndRewardOnce) {
     ScriptedRand rand({0, 0, 0, 0});
     BattleObject& enemy = PlaceEnemy(2, 1000, 0, 0, 50);

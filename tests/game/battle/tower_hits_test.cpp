@@ -81,6 +81,28 @@ TEST_F(TowerHitsTest, EveryClassHitsWithinItsOwnRadius) {
     }
 }
 
+TEST_F(TowerHitsTest, AWideShotReachesTowersBeyondItsNarrowNeighbours) {
+    // Radius 100 against r 32 reaches 104.99 px; the narrow shots around it only 32.4.
+    PlaceTowerShot(5, 50, 1000, 1000, 1, 5);
+    PlaceTowerShot(6, 50, 1000, 1000, 9, 100);
+    PlaceTowerShot(7, 50, 990, 1000, 1, 5);
+    PlaceTower(8, 1101, 1104.9f, 1000);
+    PlaceTower(9, 1101, 1000, 895.1f);
+    PlaceTower(10, 1101, 1105.1f, 1000);
+    TowerShotPass();
+    EXPECT_EQ(game.objects[8].hp, 191);
+    EXPECT_EQ(game.objects[9].alive, 1); // the wide shot ended on tower 8
+    EXPECT_EQ(game.objects[9].hp, 200);
+    EXPECT_EQ(game.objects[10].hp, 200);
+
+    // Without tower 8 it reaches tower 9 as far on the other axis.
+    PlaceTowerShot(6, 50, 1000, 1000, 9, 100);
+    game.objects[8].alive = 0;
+    TowerShotPass();
+    EXPECT_EQ(game.objects[9].hp, 191);
+    EXPECT_EQ(game.objects[10].hp, 200);
+}
+
 TEST_F(TowerHitsTest, AWallTestedAfterALargeTowerKeepsItsOwnRadius) {
     PlaceTower(3, 1101, 2000, 2000);      // r 32, tested first
     PlaceTower(4, 1805, 1000, 1000);      // r 0
@@ -364,6 +386,48 @@ TEST_F(TowerHitsTest, ARemovedTowerOrShotIsOutOfEveryLaterPair) {
     EXPECT_EQ(game.objects[10].hp, 180);
     EXPECT_EQ(game.objects[11].hp, 200);
     EXPECT_EQ(Effects(), std::vector<int>{45});
+}
+
+TEST_F(TowerHitsTest, AFollowerMeetsTheCurrentTowerOnlyAboveItsShotAndEveryLaterTower) {
+    // Two towers on one spot (records 4 and 8) and a piercing shot 60 between them (record 6)
+    // whose followers strike for 100 and make no followers of their own. A follower takes the
+    // lowest free record: with record 0 free it lands below the shot, with 0-5 in use above it.
+    struct Case {
+        bool lowRecordsInUse;
+        float firstHp, secondHp;
+        int followerRecords[2]; // of the hits on tower 4 and on tower 8
+    };
+    const Case cases[] = {
+        // Tower 4: the shot (7). Tower 8: the follower in record 0 (100), the shot (7); the
+        // second follower lands in record 2, below the shot again.
+        {false, 4993, 4893, {0, 2}},
+        // Tower 4: the shot, then its follower in record 7. Tower 8: the shot, the follower in
+        // 7 and the new one in 9.
+        {true, 4893, 4793, {7, 9}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lowRecordsInUse ? "followers above the shot" : "followers below the shot");
+        for (int i = 0; i < game.objectCount; ++i)
+            game.objects[i].alive = 0;
+        PlacePlayer(1, 600, 600);
+        if (c.lowRecordsInUse) {
+            for (int i : {0, 2, 3, 5})
+                Place(i, kObjectExplosion, 0, 3000, 3000);
+        }
+        PlaceTower(4, 1101, 1000, 1000, 5000);
+        PlaceTower(8, 1101, 1000, 1000, 5000);
+        BattleObject& shot = PlaceTowerShot(6, 60, 1000, 1000, 7, 10, 0);
+        shot.weapon[8] = 100;
+        shot.weapon[9] = 10;
+        TowerShotPass();
+        EXPECT_EQ(game.objects[4].hp, c.firstHp);
+        EXPECT_EQ(game.objects[8].hp, c.secondHp);
+        EXPECT_EQ(Count(kObjectShot, 61), 2);
+        for (int record : c.followerRecords) {
+            EXPECT_EQ(game.objects[record].type, kObjectShot) << record;
+            EXPECT_EQ(game.objects[record].id, 61) << record;
+        }
+    }
 }
 
 TEST_F(TowerHitsTest, ShotsThatPassTowersByAreLeftOut) {

@@ -50,7 +50,7 @@ TEST(RasterThreadCount, DefaultComesFromTheEnvironmentOrTheProcessor) {
         ScopedEnvironment unset("VELKAN_RASTER_THREADS", nullptr);
         machine = d3d8_internal::DefaultRasterThreads();
         EXPECT_GE(machine, 1);
-        EXPECT_LE(machine, 8);
+        EXPECT_LE(machine, 16);
         EXPECT_EQ(d3d8_internal::DefaultAdapterProfile().rasterThreads, machine);
     }
     struct Case {
@@ -235,6 +235,79 @@ TEST_F(RasterThreadsTest, ADeviceReleasedWithQueuedDrawsDrawsThemFirst) {
     EXPECT_EQ(static_cast<const std::uint32_t*>(locked.pBits)[47 * 64 + 63] & 0xFFFFFF, 0x808080u);
     back->UnlockRect();
     back->Release();
+}
+
+// Frames long enough that the raster threads draw while the device still queues: several
+// blocks of queued items and of vertices (one draw larger than a block), blended so that
+// an item lost, drawn twice or out of order shows; the second frame reuses the blocks.
+// Every pixel as on one thread.
+TEST_F(RasterThreadsTest, LongFramesDrawAsOnOneThread) {
+    auto frames = [&] {
+        std::vector<std::uint32_t> pixels;
+        std::uint32_t seed = 12345;
+        auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+        device->SetRenderState(D3DRS_SRCBLEND, D3DBLEND_SRCALPHA);
+        device->SetRenderState(D3DRS_DESTBLEND, D3DBLEND_INVSRCALPHA);
+        for (int frame = 0; frame < 2; ++frame) {
+            Clear(0xFF102030);
+            for (int i = 0; i < 600; ++i) {
+                const float x = float(next() % 60), y = float(next() % 44);
+                DrawQuad(x, y, x + 1 + float(next() % 20), y + 1 + float(next() % 16), 0,
+                         next() | 0x20000000u);
+                if (i == 300) {
+                    // 6,000 vertices at once: small triangles all over the target.
+                    std::vector<TexturedVertex> list;
+                    for (int t = 0; t < 2000; ++t) {
+                        const float a = float(t * 7 % 62), b = float(t * 5 % 46);
+                        const D3DCOLOR c = next() | 0x10000000u;
+                        list.push_back({a, b, 0, 1, c, 0, 0});
+                        list.push_back({a + 2, b, 0, 1, c, 0, 0});
+                        list.push_back({a, b + 2, 0, 1, c, 0, 0});
+                    }
+                    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2000, list.data(),
+                                                      sizeof(TexturedVertex)),
+                              D3D_OK);
+                }
+            }
+            const std::vector<std::uint32_t> picture = Pixels();
+            pixels.insert(pixels.end(), picture.begin(), picture.end());
+        }
+        device->SetRenderState(D3DRS_ALPHABLENDENABLE, FALSE);
+        return pixels;
+    };
+    UseThreads(1);
+    const std::vector<std::uint32_t> reference = frames();
+    for (int threads : {2, 3, 8}) {
+        UseThreads(threads);
+        EXPECT_EQ(frames(), reference) << threads << " threads";
+    }
+    // The scene draws something.
+    EXPECT_NE(std::vector<std::uint32_t>(reference.begin(), reference.begin() + 64 * 48),
+              std::vector<std::uint32_t>(64 * 48, 0xFF102030u));
+}
+
+// The rows are cut into bands by what the first draws of a frame reach; later draws below
+// those rows (here: after many draws in the top half of the viewport) are drawn too.
+TEST_F(RasterThreadsTest, DrawsBelowTheRowsOfTheFirstDrawsAreDrawn) {
+    auto scene = [&] {
+        D3DVIEWPORT8 top{0, 0, 64, 16, 0.0f, 1.0f};
+        D3DVIEWPORT8 whole{0, 0, 64, 48, 0.0f, 1.0f};
+        Clear(0xFF000000);
+        EXPECT_EQ(Pixel(0, 0), 0xFF000000u); // the frame after this starts in the top rows
+        EXPECT_EQ(device->SetViewport(&top), D3D_OK);
+        for (int i = 0; i < 200; ++i)
+            DrawQuad(float(i % 60), 0, float(i % 60 + 4), 48, 0, 0xFF000000u | (i * 0x010203u));
+        EXPECT_EQ(device->SetViewport(&whole), D3D_OK);
+        for (int i = 0; i < 100; ++i)
+            DrawQuad(float(i % 56), float(i % 40), float(i % 56 + 8), 48, 0, 0xFF400000u + i);
+        return Pixels();
+    };
+    const std::vector<std::uint32_t> banded = scene();
+    UseThreads(1);
+    const std::vector<std::uint32_t> reference = scene();
+    EXPECT_EQ(banded, reference);
+    EXPECT_EQ(reference[47 * 64 + 45], 0xFF400000u + 99); // the last draw, at the bottom
 }
 
 } // namespace

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "device_fixture.h"
+#include "rasterizer.h"
 
 namespace {
 
@@ -50,6 +53,98 @@ TEST_F(RasterTest, SharedEdgesDrawEveryPixelExactlyOnce) {
             const bool inStrip = x >= 3 && x <= 6 && y >= 14 && y <= 15;
             const D3DCOLOR expected = (inSquare || inStrip) ? 0xFF010101u : 0xFF000000u;
             ASSERT_EQ(d3d8_test::DeviceTest::Pixel(x, y), expected) << x << "," << y;
+        }
+    }
+}
+
+// Triangles with corners on a half-pixel grid, so that their edges run through many pixel
+// centres: the rows walked down the edges light exactly the pixels whose centres the
+// top-left rule puts inside, each pixel tested on its own against the three edge functions
+// (1/256 pixel fixed point, as vertices snap). On one raster thread and in bands.
+TEST_F(RasterTest, EdgeWalkLightsThePixelsTheFillRuleTakes) {
+    constexpr int kSize = 16; // the back buffer's; corners reach a little beyond it
+    std::uint32_t seed = 2027;
+    auto next = [&] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+    struct Corner {
+        float x, y;
+    };
+    std::vector<std::array<Corner, 3>> triangles(150);
+    for (auto& t : triangles) {
+        for (Corner& c : t)
+            c = {float(next() % (2 * kSize + 8)) / 2 - 2, float(next() % (2 * kSize + 8)) / 2 - 2};
+    }
+    // How many triangles cover pixel (x, y): its centre (x, y) against each edge.
+    std::vector<int> expected(kSize * kSize, 0);
+    for (const auto& t : triangles) {
+        std::int64_t fx[3], fy[3];
+        for (int i = 0; i < 3; ++i) {
+            fx[i] = std::int64_t(std::floor(t[i].x * 256.0 + 0.5));
+            fy[i] = std::int64_t(std::floor(t[i].y * 256.0 + 0.5));
+        }
+        std::int64_t area = (fx[1] - fx[0]) * (fy[2] - fy[0]) - (fx[2] - fx[0]) * (fy[1] - fy[0]);
+        if (area == 0) continue;
+        if (area < 0) std::swap(fx[1], fx[2]), std::swap(fy[1], fy[2]);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                bool inside = true;
+                for (int i = 0; i < 3; ++i) {
+                    const int j = (i + 1) % 3;
+                    const std::int64_t dx = fx[j] - fx[i], dy = fy[j] - fy[i];
+                    const std::int64_t e = dx * (y * 256 - fy[i]) - dy * (x * 256 - fx[i]);
+                    const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+                    inside = inside && e >= (topLeft ? 0 : 1);
+                }
+                expected[std::size_t(y) * kSize + x] += inside;
+            }
+        }
+    }
+    for (int threads : {1, 3}) {
+        d3d8_testing::SetRasterThreads(device, threads);
+        Clear(0);
+        device->SetVertexShader(d3d8_test::kTexturedFvf);
+        for (const auto& t : triangles) {
+            TexturedVertex v[3];
+            for (int i = 0; i < 3; ++i)
+                v[i] = {t[i].x, t[i].y, 0, 1, 0x00010101, 0, 0};
+            ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TexturedVertex)),
+                      D3D_OK);
+        }
+        int lit = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                const int count = int(Pixel(x, y) & 0xFF);
+                lit += count > 0;
+                ASSERT_EQ(count, expected[std::size_t(y) * kSize + x])
+                    << x << "," << y << " threads " << threads;
+            }
+        }
+        EXPECT_GT(lit, kSize * kSize / 2);
+    }
+    d3d8_testing::SetRasterThreads(device, 0);
+}
+
+// The column bound stepped down an edge row by row is the floor of the numerator over the
+// divisor, as a division gives it: also where the numerator lands exactly on a multiple of
+// the divisor (the remainder then carries), for negative numerators and steps, and for
+// steps of whole divisors.
+TEST(FloorStepperTest, StepsAsDivisionGives) {
+    auto floorDiv = [](std::int64_t n, std::int64_t m) {
+        const std::int64_t q = n / m;
+        return (n % m != 0 && n < 0) ? q - 1 : q;
+    };
+    const std::int64_t cases[][3] = {
+        // numerator, step, divisor
+        {0, 1, 1},        {5, 3, 3},          {-7, 2, 4},         {-1, -1, 2},
+        {255, 1, 256},    {-256, 256, 256},   {802815, 1310720, 229376},
+        {1, -5, 5},       {100, -33, 7},      {-5160959, 1146880, 1146880},
+        {12, 24, 6},      {7, 6, 6},          {-3, 5, 3},
+    };
+    for (const auto& c : cases) {
+        d3d8_internal::FloorStepper stepper(c[0], c[1], c[2]);
+        for (int k = 0; k < 40; ++k) {
+            ASSERT_EQ(stepper.q, floorDiv(c[0] + c[1] * k, c[2]))
+                << c[0] << " + " << c[1] << " * " << k << " over " << c[2];
+            stepper.Next();
         }
     }
 }
@@ -468,18 +563,26 @@ TEST_F(DeviceTest, ClearRectanglesStayInsideTheViewport) {
     EXPECT_EQ(device->Clear(0, nullptr, D3DCLEAR_ZBUFFER, 0, 1.0f, 0), D3DERR_INVALIDCALL);
 }
 
+// On one raster thread (whose rasteriser lives from draw to draw) and on several: a flat
+// triangle after a Gouraud one takes nothing from it.
 TEST_F(DeviceTest, GouraudAndFlatShading) {
     const TexturedVertex tri[3] = {{0, 0, 0, 1, 0xFF0000FF, 0, 0},
                                    {16, 0, 0, 1, 0xFF0000FF, 0, 0},
                                    {0, 16, 0, 1, 0xFFFF00FF, 0, 0}};
-    device->SetVertexShader(d3d8_test::kTexturedFvf);
-    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(TexturedVertex)), D3D_OK);
-    // Row 8 is half-way: red 255 * 8 / 16 = 127.5 -> 128.
-    EXPECT_EQ(Pixel(0, 8), 0xFF8000FFu);
-    device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
-    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(TexturedVertex)), D3D_OK);
-    EXPECT_EQ(Pixel(0, 8), 0xFF0000FFu);
+    for (int threads : {1, 0}) {
+        d3d8_testing::SetRasterThreads(device, threads);
+        device->SetVertexShader(d3d8_test::kTexturedFvf);
+        device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+        device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(TexturedVertex)),
+                  D3D_OK);
+        // Row 8 is half-way: red 255 * 8 / 16 = 127.5 -> 128.
+        EXPECT_EQ(Pixel(0, 8), 0xFF8000FFu) << "threads " << threads;
+        device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_FLAT);
+        ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, tri, sizeof(TexturedVertex)),
+                  D3D_OK);
+        EXPECT_EQ(Pixel(0, 8), 0xFF0000FFu) << "threads " << threads;
+    }
 }
 
 } // namespace

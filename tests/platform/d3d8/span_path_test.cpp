@@ -81,7 +81,8 @@ protected:
     // One random quad with random states. Spans stay below 64 pixels, where both paths
     // step the texel coordinates from the span's first pixel.
     void DrawRandomQuad(Lcg& rng) {
-        const TextureInfo& tex = textures_[rng.Below(4)];
+        // Rotated quads inside the texture take the 32-bit textures (their texel pairs).
+        const TextureInfo& tex = textures_[rotatedInside_ ? 2 + rng.Below(2) : rng.Below(4)];
         device->SetTexture(0, tex.texture);
         static constexpr DWORD kBlends[4][3] = {{FALSE, D3DBLEND_ONE, D3DBLEND_ZERO},
                                                 {TRUE, D3DBLEND_ONE, D3DBLEND_ZERO},
@@ -97,7 +98,7 @@ protected:
         static constexpr DWORD kFilters[3][2] = {{D3DTEXF_POINT, D3DTEXF_POINT},
                                                  {D3DTEXF_LINEAR, D3DTEXF_LINEAR},
                                                  {D3DTEXF_POINT, D3DTEXF_LINEAR}};
-        const DWORD* filter = kFilters[rng.Below(3)];
+        const DWORD* filter = rotatedInside_ ? kFilters[1] : kFilters[rng.Below(3)];
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter[0]);
         device->SetTextureStageState(0, D3DTSS_MINFILTER, filter[1]);
         device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP + rng.Below(5));
@@ -121,7 +122,7 @@ protected:
         // 6 twisted (its two triangles overlap, so their order shows), 7 one texel a pixel
         // inside the texture (a sprite), 8 the same with its edges on pixel centres (where
         // the rounding of the texel coordinates decides the texel).
-        const int shape = int(rng.Below(9));
+        const int shape = rotatedInside_ ? 4 : int(rng.Below(9));
         float w = 2 + std::floor(rng.Unit() * 58), h = 1 + std::floor(rng.Unit() * 40);
         float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f,
               y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
@@ -139,6 +140,13 @@ protected:
             if (shape == 7) su += rng.Unit() * 0.9f, sv += rng.Unit() * 0.9f;
         }
         float tw = w, th = h;
+        if (rotatedInside_) {
+            // Any size and scale, the texels (bilinear pairs included) inside the texture.
+            tw = 1 + rng.Unit() * float(tex.width - 3);
+            th = 1 + rng.Unit() * float(tex.height - 3);
+            su = 1 + rng.Unit() * (float(tex.width) - 2 - tw);
+            sv = 1 + rng.Unit() * (float(tex.height) - 2 - th);
+        }
         if (shape == 2) tw = -w;
         if (shape == 3) tw = w * (0.25f + rng.Unit() * 2.5f), th = h * (0.25f + rng.Unit() * 2.5f);
         if (shape == 5) tw = w * (1 + (rng.Unit() - 0.5f) * 0.004f);
@@ -255,8 +263,9 @@ protected:
 
     TextureInfo textures_[4];
     IDirect3DSurface8* backBuffer_ = nullptr;
-    bool depthScene_ = false;  // the quads get depths and depth states
-    bool depthAlways_ = false; // ... with every depth test passing
+    bool depthScene_ = false;    // the quads get depths and depth states
+    bool depthAlways_ = false;   // ... with every depth test passing
+    bool rotatedInside_ = false; // only rotated bilinear quads inside their textures
 };
 
 TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
@@ -403,6 +412,51 @@ TEST_F(SpanPathTest, StretchedRowsOnTheWideLoopsMatchTheNarrowLoops) {
         cleared += narrow[i] == 0x80 && narrow[i + 1] == 0x60 && narrow[i + 2] == 0x40;
     }
     EXPECT_LT(cleared, narrow.size() / 4 / 20);
+}
+
+// Rotated bilinear quads inside their textures (tiles turned on a corner, turning shots)
+// at every size, from one pixel a span to several dozen, with and without 16-bit
+// depth buffers, flat and sloped depths: their spans sample, test, write depth and blend in
+// one pass on the wide loops, and give the general pipeline's pixels and depths and the
+// narrow loops' (which alone would catch a wrong filter, the pipelines sharing it), on one
+// thread and on three.
+TEST_F(SpanPathTest, RotatedBilinearSpansInOnePassMatchTheGeneralPipeline) {
+    rotatedInside_ = true;
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+        for (D3DFORMAT depthFormat : {D3DFMT_UNKNOWN, D3DFMT_D16_LOCKABLE, D3DFMT_D15S1}) {
+            for (std::uint32_t seed : {21u, 22u}) {
+                std::vector<std::uint8_t> fastDepth, generalDepth, narrowDepth;
+                d3d8_testing::SetWideSpanLoops(true);
+                const std::vector<std::uint8_t> fast =
+                    Render(format, false, seed, 150, 1, depthFormat, &fastDepth);
+                const std::vector<std::uint8_t> general =
+                    Render(format, true, seed, 150, 1, depthFormat, &generalDepth);
+                const std::vector<std::uint8_t> banded =
+                    Render(format, false, seed, 150, 3, depthFormat);
+                d3d8_testing::SetWideSpanLoops(false);
+                const std::vector<std::uint8_t> narrow =
+                    Render(format, false, seed, 150, 1, depthFormat, &narrowDepth);
+                d3d8_testing::SetWideSpanLoops(true);
+                const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+                std::size_t first = 0;
+                EXPECT_EQ(Differing(fast, general, first), 0u)
+                    << "format " << format << " depth " << depthFormat << " seed " << seed
+                    << " first at byte " << first;
+                EXPECT_EQ(Differing(fast, narrow, first), 0u)
+                    << "format " << format << " depth " << depthFormat << " seed " << seed
+                    << " wide and narrow loops, first at byte " << first;
+                EXPECT_EQ(Differing(banded, fast, first), 0u)
+                    << "format " << format << " depth " << depthFormat << " seed " << seed
+                    << " three threads, first at byte " << first;
+                EXPECT_EQ(fastDepth, generalDepth) << "depth " << depthFormat << " seed " << seed;
+                EXPECT_EQ(fastDepth, narrowDepth) << "depth " << depthFormat << " seed " << seed;
+                // The quads cover much of the target.
+                EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
+                    << "format " << format << " depth " << depthFormat << " seed " << seed;
+            }
+        }
+    }
+    rotatedInside_ = false;
 }
 
 // Banded drawing on several threads gives the one-thread pictures, to the bit, through

@@ -286,6 +286,73 @@ TEST_F(ImageArchive, OpaqueSheetsHaveNoHoles) {
     }
 }
 
+// The figure of one cell as a mask on the 24 x 32 unit grid of the small sheets: large cells
+// are sampled where the figure builder maps the unit cell (standing point (w / 2, h / 2 + 8),
+// scaled to fit), so that figures of every size compare texel by texel.
+std::vector<bool> UnitMask(const ArchiveImage& e, int w, int h, int row, int column) {
+    const double ground = h / 2.0 + 8;
+    const double scale = w <= 24 ? 1.0 : (ground - 0.5) / 24.5;
+    std::vector<bool> mask(24 * 32);
+    for (int uy = 0; uy < 32; ++uy) {
+        for (int ux = 0; ux < 24; ++ux) {
+            const int x = static_cast<int>(w / 2.0 + (ux + 0.5 - 12) * scale);
+            const int y = static_cast<int>(ground + (uy + 0.5 - 24) * scale);
+            if (x < 0 || x >= w || y < 0 || y >= h) continue;
+            mask[uy * 24 + ux] = e.Alpha(column * w + x, row * h + y) >= 128;
+        }
+    }
+    return mask;
+}
+
+// Texels covered by one figure and not the other, as a share of those covered by either.
+double SilhouetteDistance(const std::vector<bool>& a, const std::vector<bool>& b) {
+    int either = 0;
+    int one = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        either += a[i] || b[i];
+        one += a[i] != b[i];
+    }
+    return either == 0 ? 0.0 : static_cast<double>(one) / either;
+}
+
+TEST_F(ImageArchive, EnemiesStandOnBodiesOfTheirOwn) {
+    ASSERT_TRUE(built_) << error_;
+    // The walking people and fiends among the enemies (cell size), and the heroes. At 32
+    // pixels each must cut a figure of its own, seen from the front, the side and the back.
+    const std::vector<std::pair<std::string, int>> enemies = {
+        {"ene_1000", 24}, {"ene_1500", 48},  {"ene_5000", 24},  {"ene_5500", 48}, {"ene_8000", 24},
+        {"ene_8500", 48}, {"ene_11000", 24}, {"ene_30000", 24}, {"ene_31000", 24}};
+    std::vector<std::string> heroes;
+    for (const char* n :
+         {"zaruk", "melfi", "tovan", "gribb", "pellow", "sanvee", "horvik", "quenby"}) {
+        heroes.push_back(std::string("char_") + n);
+    }
+    // Figures drawn on one shared body differ by their accessories alone: 5-11 % of the
+    // texels either covers. Bodies of their own differ by 14 % and more.
+    constexpr double kApart = 0.12;
+    for (const int row : {4, 2, 0}) {
+        SCOPED_TRACE("facing row " + std::to_string(row));
+        std::vector<std::pair<std::string, std::vector<bool>>> masks;
+        for (const auto& [key, w] : enemies) {
+            const ArchiveImage* e = Find(key);
+            ASSERT_NE(e, nullptr) << key;
+            masks.push_back({key, UnitMask(*e, w, w * 4 / 3, row, 0)});
+        }
+        const size_t enemyCount = masks.size();
+        for (const std::string& key : heroes) {
+            const ArchiveImage* e = Find(key);
+            ASSERT_NE(e, nullptr) << key;
+            masks.push_back({key, UnitMask(*e, 24, 32, row, 0)});
+        }
+        for (size_t i = 0; i < enemyCount; ++i) {
+            for (size_t j = i + 1; j < masks.size(); ++j) {
+                EXPECT_GE(SilhouetteDistance(masks[i].second, masks[j].second), kApart)
+                    << masks[i].first << " and " << masks[j].first;
+            }
+        }
+    }
+}
+
 TEST(FinishTexels, QuantisesAndBleedsColourIntoTransparentTexels) {
     Canvas canvas(4, 2);
     cairo_t* cr = canvas.Cr();

@@ -1,0 +1,78 @@
+// Pieces of the AVX2 span loops that several of them share (span_avx2.cpp, span_fused.cpp),
+// compiled for AVX2 inside functions that are themselves only called where the processor
+// has it. Included only where VELKAN_SPAN_AVX2 is defined.
+#pragma once
+
+#include <immintrin.h>
+
+#include <cstdint>
+#include <cstring>
+
+#define AVX2_FUNCTION __attribute__((target("avx2")))
+#define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+#define AVX2_LAMBDA __attribute__((target("avx2")))
+
+namespace d3d8_internal {
+
+// The 16-bit bilinear weights of four pixels (one a 64-bit lane of 16.16 coordinates moved
+// back half a texel, before the rounding) in all four 16-bit lanes of their 64-bit lane.
+AVX2_INLINE __m256i LinearWeights(__m256i coordinate) {
+    const __m256i w64 =
+        _mm256_srli_epi64(_mm256_add_epi64(_mm256_and_si256(_mm256_srli_epi64(coordinate, 16),
+                                                            _mm256_set1_epi64x(0xFFFF)),
+                                           _mm256_set1_epi64x(128)),
+                          8);
+    return _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(w64, 0), 0);
+}
+
+// Bilinear filtering of four pixels from their texel pairs: `top` holds each pixel's two
+// texels in its 64-bit lane, `bottom` the pair below; uq and vq the pixels' coordinates
+// (as LinearWeights takes them). BilinearPair's arithmetic, lane for lane: the columns by
+// the vertical weight first, then the two columns by the horizontal one.
+AVX2_INLINE __m128i BilinearFour(__m256i top, __m256i bottom, __m256i uq, __m256i vq) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i half = _mm256_set1_epi16(128);
+    const __m256i full = _mm256_set1_epi16(256);
+    const __m256i wv = LinearWeights(vq), wu = LinearWeights(uq);
+    // Pixels 0 and 2 in the low halves of the unpacked lanes, 1 and 3 in the high ones.
+    const __m256i wvLo = _mm256_unpacklo_epi64(wv, wv), wvHi = _mm256_unpackhi_epi64(wv, wv);
+    const __m256i columnsLo = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), _mm256_sub_epi16(full, wvLo)),
+                _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wvLo)),
+            half),
+        8);
+    const __m256i columnsHi = _mm256_srli_epi16(
+        _mm256_add_epi16(
+            _mm256_add_epi16(
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), _mm256_sub_epi16(full, wvHi)),
+                _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wvHi)),
+            half),
+        8);
+    // Left column by 256 - wu, right by wu, then the two summed.
+    const __m256i iwu = _mm256_sub_epi16(full, wu);
+    __m256i lo = _mm256_mullo_epi16(columnsLo, _mm256_unpacklo_epi64(iwu, wu));
+    __m256i hi = _mm256_mullo_epi16(columnsHi, _mm256_unpackhi_epi64(iwu, wu));
+    lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_si256(lo, 8)), half),
+                           8);
+    hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_si256(hi, 8)), half),
+                           8);
+    const __m256i pixels = _mm256_unpacklo_epi64(lo, hi); // 0, 1 | 2, 3
+    return _mm256_castsi256_si128(
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08));
+}
+
+// The texel pair at p (two neighbouring texels) as one 64-bit value.
+AVX2_INLINE long long TexelPair(const std::uint32_t* p) {
+    long long pair;
+    std::memcpy(&pair, p, 8);
+    return pair;
+}
+
+// x / 255 rounded per 16-bit lane, as Div255x8.
+AVX2_INLINE __m256i Div255x16(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+} // namespace d3d8_internal

@@ -1,0 +1,120 @@
+// The Normal blend (SRCALPHA / INVSRCALPHA) of a row of texels into an A8R8G8B8 or
+// X8R8G8B8 target, eight pixels a time with AVX2, for the alpha tests under which every
+// alpha but 0 passes (none, or GREATER 0 as 2D drawing sets it): a pixel is then drawn
+// exactly where its (modulated) alpha is not 0. Groups whose drawn texels are all opaque
+// take them as they are, (s * 255 + d * 0) / 255 being s; the others blend each channel as
+// d * 255 + (s - d) * a, which is s * a + d * (255 - a) with one multiply (the 16-bit
+// lanes wrap, and the true sum lies below 2^16). The rounding is BlendPreset's, lane for
+// lane.
+
+#include "span_normal.h"
+
+#include "pixel_math.h"
+#include "span_avx2.h"
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define VELKAN_NORMAL_AVX2 1
+#endif
+
+namespace d3d8_internal {
+
+#if defined(VELKAN_NORMAL_AVX2)
+
+namespace {
+
+using u32 = std::uint32_t;
+
+#define NORMAL_AVX2 __attribute__((target("avx2")))
+
+// x / 255 rounded per 16-bit lane, for x up to 255 * 255.
+NORMAL_AVX2 inline __m256i Div255(__m256i x) {
+    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+template <bool Modulate, bool Padding>
+NORMAL_AVX2 void NormalLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i ones = _mm256_set1_epi32(-1);
+    const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(cb.factor)), zero);
+    const __m256i padding = _mm256_set1_epi32(Padding ? int(0xFF000000u) : 0);
+    const __m256i opaque = _mm256_set1_epi32(255);
+    const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+    // Eight pixels from i; the last group reads and draws only its first `left` lanes.
+    auto group = [&](int i, int left) NORMAL_AVX2 {
+        const bool tail = left < 8;
+        const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
+        const auto* from = reinterpret_cast<const int*>(texels + i);
+        __m256i s = tail ? _mm256_maskload_epi32(from, inTail)
+                         : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
+        if constexpr (Modulate) {
+            slo = Div255(_mm256_mullo_epi16(slo, factors));
+            shi = Div255(_mm256_mullo_epi16(shi, factors));
+            s = _mm256_packus_epi16(slo, shi);
+        }
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        // The lanes that keep the target: alpha 0, which the lanes past the end of the span
+        // have too (the masked load gave them 0, and so does their modulation).
+        const __m256i keep = _mm256_cmpeq_epi32(alpha, zero);
+        const int kept = _mm256_movemask_ps(_mm256_castsi256_ps(keep));
+        if (kept == 0xFF) return;
+        int* p = reinterpret_cast<int*>(out + std::size_t(i) * 4);
+        // Masked stores are slow; a tail with room in the target is written whole, its
+        // other pixels unchanged.
+        const bool masked = tail && reinterpret_cast<const std::uint8_t*>(p) + 32 > cb.targetEnd;
+        const int opaqueLanes =
+            _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpeq_epi32(alpha, opaque)));
+        __m256i d = zero;
+        __m256i r;
+        if ((opaqueLanes | kept) == 0xFF) {
+            r = _mm256_or_si256(s, padding);
+            if (!masked) d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        } else {
+            d = masked ? _mm256_maskload_epi32(p, inTail)
+                       : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+            const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+            const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
+            const __m256i lo = Div255(
+                _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), dlo),
+                                 _mm256_mullo_epi16(_mm256_sub_epi16(slo, dlo), alo)));
+            const __m256i hi = Div255(
+                _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), dhi),
+                                 _mm256_mullo_epi16(_mm256_sub_epi16(shi, dhi), ahi)));
+            r = _mm256_or_si256(_mm256_packus_epi16(lo, hi), padding);
+        }
+        if (masked) {
+            _mm256_maskstore_epi32(p, _mm256_xor_si256(keep, ones), r);
+            return;
+        }
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm256_blendv_epi8(r, d, keep));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+        group(i, 8);
+    if (i < n) group(i, n - i);
+}
+
+} // namespace
+
+CombineFunction ChooseNormalAvx2(const Combiner& cb) {
+    const bool padding = cb.format == D3DFMT_X8R8G8B8;
+    if (!HasAvx2() || BlendKind(cb.kind) != BlendKind::Normal ||
+        !(padding || cb.format == D3DFMT_A8R8G8B8) || cb.alphaLo > 1 || cb.alphaHi < 255 ||
+        cb.alphaInvert) {
+        return nullptr;
+    }
+    if (cb.modulate) return padding ? NormalLoop<true, true> : NormalLoop<true, false>;
+    return padding ? NormalLoop<false, true> : NormalLoop<false, false>;
+}
+
+#else
+
+CombineFunction ChooseNormalAvx2(const Combiner&) {
+    return nullptr;
+}
+
+#endif
+
+} // namespace d3d8_internal
