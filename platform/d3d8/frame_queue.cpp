@@ -18,9 +18,10 @@ namespace {
 // to kFewBands, so that the caller and a worker done early take over a busy one's rows.
 constexpr int kFewBands = 10;
 constexpr int kMinBandRows = 8;
-// Items queued between two wakes of the threads: a band is taken for a batch or more, so
-// the cost of taking it stays small beside the drawing.
+// Items (or vertices, for a few large draws) queued between two wakes of the threads: a
+// band is taken for a batch or more, so the cost of taking it stays small beside the drawing.
 constexpr std::size_t kBatchItems = 32;
+constexpr std::size_t kBatchVertices = 4 * kBatchItems;
 constexpr std::size_t kBlockVertices = 4096;
 // How far ahead of the stores the next items' and vertices' cache lines are fetched.
 constexpr std::size_t kPrefetchItems = 8;
@@ -103,10 +104,13 @@ void FrameQueue::Append(const Item& item) {
     if (tailUsed_ + kPrefetchItems < kBlockItems)
         PrefetchForWrite(&tail_->items[tailUsed_ + kPrefetchItems]);
     ++count_;
-    if (count_ - shared_.published.load(std::memory_order_relaxed) < kBatchItems ||
+    unpublishedVertices_ += item.count;
+    if ((count_ - shared_.published.load(std::memory_order_relaxed) < kBatchItems &&
+         unpublishedVertices_ < kBatchVertices) ||
         !workers_.Parallel()) {
         return;
     }
+    unpublishedVertices_ = 0;
     if (!started_) {
         Start();
     } else {
@@ -271,6 +275,7 @@ void FrameQueue::Finish() {
         workers_.Close(); // draws the rest with the threads, and waits for them
     }
     count_ = 0;
+    unpublishedVertices_ = 0;
     shared_.published.store(0, std::memory_order_relaxed);
     tail_ = items_.get();
     tailUsed_ = 0;

@@ -22,6 +22,13 @@ std::int64_t CeilDiv(std::int64_t a, std::int64_t b) {
     return -FloorDiv(-a, b);
 }
 
+// floor(t) as an integer for |t| < 2^52: truncation, one less where it rounded up (no
+// library call; the snapped positions of usable vertices lie far inside that range).
+std::int64_t FloorToInt(double t) {
+    const std::int64_t truncated = static_cast<std::int64_t>(t);
+    return double(truncated) > t ? truncated - 1 : truncated;
+}
+
 bool Usable(const ScreenVertex& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
            std::fabs(v.x) <= kGuardBand && std::fabs(v.y) <= kGuardBand;
@@ -147,8 +154,8 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
     std::int64_t fx[3], fy[3];
     double px[3], py[3];
     for (int i = 0; i < 3; ++i) {
-        fx[i] = static_cast<std::int64_t>(std::floor(double(v[i]->x) * kSubpixels + 0.5));
-        fy[i] = static_cast<std::int64_t>(std::floor(double(v[i]->y) * kSubpixels + 0.5));
+        fx[i] = FloorToInt(double(v[i]->x) * kSubpixels + 0.5);
+        fy[i] = FloorToInt(double(v[i]->y) * kSubpixels + 0.5);
         px[i] = double(fx[i]) / kSubpixels;
         py[i] = double(fy[i]) / kSubpixels;
     }

@@ -184,6 +184,20 @@ void FastSpanPair(const PipelineState& state, const PrimitiveSetup& left,
     }
     a.continuous = !pa.steep && Inside(st, pa, a.first, xm - x0);
     b.continuous = !pb.steep && Inside(st, pb, b.first, x1 - xm);
+    // A turned point-sampled quad's row, both halves inside the texture and stepping in v,
+    // under one combine without depth: the halves' texels side by side and one combine for
+    // the row (a pixel's result depends only on its texel and its target pixel), as RunSpan
+    // gives each half.
+    if (a.continuous && b.continuous && !pa.linear && !pb.linear && pa.dv != 0 && pb.dv != 0 &&
+        !pa.depth.on && !pb.depth.on && pa.combine == pb.combine &&
+        pa.combiner.factor == pb.combiner.factor && x1 - x0 <= kChunk) {
+        std::uint32_t texels[kChunk + kRowSlack];
+        SampleInside(st, false, a.first, xm - x0, texels);
+        SampleInside(st, false, b.first, x1 - xm, texels + (xm - x0));
+        pa.combine(pa.combiner, texels, x1 - x0,
+                   pa.bits + std::size_t(y) * pa.pitch + std::size_t(x0) * pa.bytes);
+        return;
+    }
     RunSpan(state, left, a, y, x0, xm);
     RunSpan(state, right, b, y, xm, x1);
 }
@@ -334,6 +348,8 @@ void DrawQuadBlit(const PipelineState& state, const QuadBlit& q) {
         st.texels + std::size_t(q.top + q.texelY) * st.width + std::size_t(q.left + q.texelX);
     std::uint8_t* row =
         plan.bits + std::size_t(q.top) * plan.pitch + std::size_t(q.left) * plan.bytes;
+    // The target's and the texture's rows three rows ahead: each row waits on both (with
+    // either one alone the battle frame draws 5-8% slower).
     for (int y = q.top; y < q.bottom; ++y) {
         Prefetch(row, 3 * plan.pitch, std::size_t(n) * plan.bytes);
         Prefetch(texels, std::size_t(st.width) * 12, std::size_t(n) * 4);

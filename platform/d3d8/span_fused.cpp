@@ -45,7 +45,10 @@ struct Pass {
     __m256d at0, dx, dyY, maxValue;
 };
 
-template <bool Depth> AVX2_INLINE Pass MakePass(const SpanPlan& plan, const Plane* z, int y) {
+// Usual: the depth test LESSEQUAL and the depth write on, which the loops then know
+// without asking the plan.
+template <bool Depth, bool Usual = false>
+AVX2_INLINE Pass MakePass(const SpanPlan& plan, const Plane* z, int y) {
     const Combiner& cb = plan.combiner;
     Pass ps;
     ps.factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(cb.factor)), _mm256_setzero_si256());
@@ -57,9 +60,9 @@ template <bool Depth> AVX2_INLINE Pass MakePass(const SpanPlan& plan, const Plan
         const DepthPlan& d = plan.depth;
         ps.depthRow = d.bits + std::size_t(y) * d.pitch;
         ps.depthWidth = d.width;
-        ps.test = d.test;
-        ps.write = d.write;
-        ps.func = d.func;
+        ps.test = Usual || d.test;
+        ps.write = Usual || d.write;
+        ps.func = Usual ? DWORD(D3DCMP_LESSEQUAL) : d.func;
         ps.shift = _mm_cvtsi32_si128(int(d.shift));
         ps.keep = _mm_set1_epi16(short((1 << d.shift) - 1));
         ps.constant = d.constant || z == nullptr;
@@ -309,10 +312,10 @@ AVX2_INLINE __m256i Compare16x16(DWORD func, __m256i a, __m256i b) {
 
 // CombineWithDepth on a 16-bit depth buffer, sixteen pixels at a time: one load, test and
 // store of their depths, the colour in two groups of eight.
-template <int Kind, bool Modulate, bool Padding, bool NonZero>
+template <int Kind, bool Modulate, bool Padding, bool NonZero, bool Usual>
 AVX2_FUNCTION void DepthCombine(const SpanPlan& plan, const Plane* z, int y, int x,
                                 const u32* texels, int n, std::uint8_t* out) {
-    const Pass ps = MakePass<true>(plan, z, y);
+    const Pass ps = MakePass<true, Usual>(plan, z, y);
     const __m256i flat = _mm256_broadcastsi128_si256(ps.flat);
     const __m256i shift = _mm256_broadcastsi128_si256(ps.shift);
     const __m256i keep = _mm256_broadcastsi128_si256(ps.keep);
@@ -380,41 +383,48 @@ AVX2_FUNCTION void DepthCombine(const SpanPlan& plan, const Plane* z, int y, int
 
 // A bilinear row inside the texture (SampleLinearAvx2's texels) through the combine, with
 // the depth test and write where Depth.
-template <int Kind, bool Modulate, bool Padding, bool Depth, bool NonZero>
+template <int Kind, bool Modulate, bool Padding, bool Depth, bool NonZero, bool Usual = false>
 AVX2_FUNCTION void FusedLinearSpan(const SpanPlan& plan, const StageState& st, const RowStep& first,
                                    const Plane& z, int y, int x, int n, std::uint8_t* out) {
     // The target and depth pixels are wanted only after the texels: asked for first.
     _mm_prefetch(reinterpret_cast<const char*>(out), _MM_HINT_T0);
     _mm_prefetch(reinterpret_cast<const char*>(out + std::size_t(n) * 4 - 1), _MM_HINT_T0);
-    const Pass ps = MakePass<Depth>(plan, &z, y);
+    const Pass ps = MakePass<Depth, Usual>(plan, &z, y);
     const u32* texels = st.texels;
     const std::size_t width = std::size_t(st.width);
     // Rounded to 16.16 and moved back half a texel in one: the column is u >> 32 and the
     // weight comes from (u >> 16) & 0xFFFF.
     const std::int64_t back = 0x8000 - (std::int64_t(0x8000) << 16);
     const std::int64_t u = first.u + back, v = first.v + back, du = first.du, dv = first.dv;
-    // Four pixels' texels, from their texel indices: pixels from `last` on (after the span)
-    // take the index of the pixel before it, whose texels lie inside the texture, and their
-    // lanes are not stored.
+    auto pixel = [&](std::int64_t k) {
+        return texels + std::size_t((v + dv * k) >> 32) * width + std::size_t((u + du * k) >> 32);
+    };
+    // Four pixels' texels; pixels from `last` on (after the span) read the texels of the
+    // pixel before it, which lie inside the texture: their lanes are not stored.
     const __m256i widths = _mm256_set1_epi64x(std::int64_t(width));
-    const __m256i iota = _mm256_setr_epi64x(0, 1, 2, 3);
-    const __m256i lastPixel = _mm256_set1_epi64x(n - 1);
-    const __m256i lastIndex = _mm256_set1_epi64x(((v + dv * (n - 1)) >> 32) * std::int64_t(width) +
-                                                 ((u + du * (n - 1)) >> 32));
-    auto four = [&](std::int64_t k, __m256i uq, __m256i vq) AVX2_LAMBDA {
-        __m256i at = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(vq, 32), widths),
-                                      _mm256_srli_epi64(uq, 32));
-        const __m256i after =
-            _mm256_cmpgt_epi64(_mm256_add_epi64(_mm256_set1_epi64x(k), iota), lastPixel);
-        at = _mm256_blendv_epi8(at, lastIndex, after);
-        const __m128i low = _mm256_castsi256_si128(at), high = _mm256_extracti128_si256(at, 1);
-        const u32* p[4] = {texels + _mm_cvtsi128_si64(low), texels + _mm_extract_epi64(low, 1),
-                           texels + _mm_cvtsi128_si64(high), texels + _mm_extract_epi64(high, 1)};
+    auto four = [&](std::int64_t k, std::int64_t last, __m256i uq, __m256i vq) AVX2_LAMBDA {
+        const u32* p[4];
+        if (k + 4 <= last) {
+            // The texel indices from the coordinates in the vectors.
+            const __m256i at = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(vq, 32), widths),
+                                                _mm256_srli_epi64(uq, 32));
+            const __m128i low = _mm256_castsi256_si128(at), high = _mm256_extracti128_si256(at, 1);
+            p[0] = texels + _mm_cvtsi128_si64(low);
+            p[1] = texels + _mm_extract_epi64(low, 1);
+            p[2] = texels + _mm_cvtsi128_si64(high);
+            p[3] = texels + _mm_extract_epi64(high, 1);
+        } else {
+            std::int64_t at[4];
+            for (int j = 0; j < 4; ++j)
+                at[j] = std::min(k + j, last - 1);
+            for (int j = 0; j < 4; ++j)
+                p[j] = pixel(at[j]);
+        }
         const __m256i top =
             _mm256_setr_epi64x(TexelPair(p[0]), TexelPair(p[1]), TexelPair(p[2]), TexelPair(p[3]));
         const __m256i bottom = _mm256_setr_epi64x(TexelPair(p[0] + width), TexelPair(p[1] + width),
                                                   TexelPair(p[2] + width), TexelPair(p[3] + width));
-        return BilinearFour(top, bottom, uq, vq);
+        return BilinearFourWords(top, bottom, uq, vq);
     };
     __m256i uq = _mm256_setr_epi64x(u, u + du, u + 2 * du, u + 3 * du);
     __m256i vq = _mm256_setr_epi64x(v, v + dv, v + 2 * dv, v + 3 * dv);
@@ -434,9 +444,9 @@ AVX2_FUNCTION void FusedLinearSpan(const SpanPlan& plan, const StageState& st, c
         } else {
             ok = LanesBelow16(left);
         }
-        const __m128i lo = four(i, uq, vq);
-        const __m128i hi = left > 4 ? four(i + 4, uNext, vNext) : lo;
-        const __m256i s = _mm256_inserti128_si256(_mm256_castsi128_si256(lo), hi, 1);
+        const __m256i lo = four(i, n, uq, vq);
+        const __m256i hi = left > 4 ? four(i + 4, n, uNext, vNext) : lo;
+        const __m256i s = TexelsOfWords(lo, hi);
         Finish<Kind, Modulate, Padding, Depth, NonZero>(ps, s, ok, value, stored, x + i, left,
                                                         out + std::size_t(i) * 4);
         uq = _mm256_add_epi64(uNext, uStep);
@@ -446,10 +456,15 @@ AVX2_FUNCTION void FusedLinearSpan(const SpanPlan& plan, const StageState& st, c
 
 template <int Kind, bool Modulate, bool Padding, bool NonZero>
 void Choose(SpanPlan& plan, bool depth) {
-    plan.depthCombine = depth ? DepthCombine<Kind, Modulate, Padding, NonZero> : nullptr;
+    const DepthPlan& d = plan.depth;
+    const bool usual = depth && d.test && d.write && d.func == D3DCMP_LESSEQUAL;
+    plan.depthCombine = !depth  ? nullptr
+                        : usual ? DepthCombine<Kind, Modulate, Padding, NonZero, true>
+                                : DepthCombine<Kind, Modulate, Padding, NonZero, false>;
     if (plan.linear) {
-        plan.fused = depth ? FusedLinearSpan<Kind, Modulate, Padding, true, NonZero>
-                           : FusedLinearSpan<Kind, Modulate, Padding, false, NonZero>;
+        plan.fused = !depth  ? FusedLinearSpan<Kind, Modulate, Padding, false, NonZero>
+                     : usual ? FusedLinearSpan<Kind, Modulate, Padding, true, NonZero, true>
+                             : FusedLinearSpan<Kind, Modulate, Padding, true, NonZero, false>;
     }
 }
 

@@ -76,12 +76,12 @@ NORMAL_AVX2 void NormalLoop(const Combiner& cb, const u32* texels, int n, std::u
             const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
             const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
             const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-            const __m256i lo = Div255(
-                _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), dlo),
-                                 _mm256_mullo_epi16(_mm256_sub_epi16(slo, dlo), alo)));
-            const __m256i hi = Div255(
-                _mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), dhi),
-                                 _mm256_mullo_epi16(_mm256_sub_epi16(shi, dhi), ahi)));
+            const __m256i lo =
+                Div255(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), dlo),
+                                        _mm256_mullo_epi16(_mm256_sub_epi16(slo, dlo), alo)));
+            const __m256i hi =
+                Div255(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), dhi),
+                                        _mm256_mullo_epi16(_mm256_sub_epi16(shi, dhi), ahi)));
             r = _mm256_or_si256(_mm256_packus_epi16(lo, hi), padding);
         }
         if (masked) {

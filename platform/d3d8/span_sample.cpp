@@ -36,7 +36,8 @@ Reach ReachOf(const StageState& st, bool linear, const RowStep& step, int n) {
 
 // Coordinates step in 32.32 fixed point (exact for the steps that 1:1 drawing uses) and
 // are rounded to 16.16 per pixel, as the perspective path does. `Checked` addresses every
-// texel; otherwise the whole row is known to lie inside the texture.
+// texel; otherwise the whole row is known to lie inside the texture. Point rows take the
+// plain loop also where the processor has AVX2: gathers were slower for them.
 template <bool Linear, bool Checked>
 void AffineLoop(const StageState& st, std::int64_t u, std::int64_t du, std::int64_t v,
                 std::int64_t dv, int n, u32* out) {

@@ -230,8 +230,8 @@ private:
         while (!stack.empty()) {
             const Cell c = stack.back();
             stack.pop_back();
-            for (const Cell n : {Cell{c.x + 1, c.y}, Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1},
-                                 Cell{c.x, c.y - 1}}) {
+            for (const Cell n :
+                 {Cell{c.x + 1, c.y}, Cell{c.x - 1, c.y}, Cell{c.x, c.y + 1}, Cell{c.x, c.y - 1}}) {
                 if (open(n.x, n.y) && !seen[Index(n)]) {
                     seen[Index(n)] = true;
                     stack.push_back(n);
@@ -813,9 +813,9 @@ private:
         }
     }
 
-    // A maze of rock walls on a coarse grid, carved by a random walk, with doors for loops
-    // (more in the gentler stages); corridors 5 cells wide, the two along the field's edges
-    // 4 to 7 with what the grid leaves over.
+    // A maze of rock walls on a coarse grid, carved by a random walk, with loops opened (more
+    // in the gentler stages); corridors 5 cells wide, the two along the field's edges 4 to 7
+    // with what the grid leaves over.
     void LayMaze(int v) {
         const int pitch = 6;
         const int w = Right() - Left() + 1, h = Bottom() - Top() + 1;
@@ -857,12 +857,10 @@ private:
             seen[to] = true;
             stack.push_back(to);
         }
-        // Loops through doors, three cells in the middle of a wall, so that the way to a wave
-        // is seldom a long way round and the walls still stand.
-        std::vector<bool> eastDoor(east.size(), false), southDoor(east.size(), false);
+        // Loops, so that the way to a wave is seldom a long way round.
         for (std::size_t k = 0; k < east.size(); ++k) {
-            if (random_.Chance(24 - 2 * v)) eastDoor[k] = east[k];
-            if (random_.Chance(24 - 2 * v)) southDoor[k] = south[k];
+            if (random_.Chance(25 - v)) east[k] = false;
+            if (random_.Chance(25 - v)) south[k] = false;
         }
         SetStart({(Left() + wallX[0]) / 2, (Top() + wallY[0]) / 2}, 1);
         std::vector<bool> rock = EmptyMask();
@@ -878,16 +876,13 @@ private:
                 const int x0 = low(wallX, i, Left()), x1 = high(wallX, i, Right());
                 const int y0 = low(wallY, j, Top()), y1 = high(wallY, j, Bottom());
                 if (i + 1 < nx && j + 1 < ny) MaskCell(rock, {x1, y1});
-                const int midX = (x0 + x1) / 2, midY = (y0 + y1) / 2;
                 if (i + 1 < nx && east[at]) {
-                    for (int y = y0; y <= y1; ++y) {
-                        if (!eastDoor[at] || std::abs(y - midY) > 1) MaskCell(rock, {x1, y});
-                    }
+                    for (int y = y0; y <= y1; ++y)
+                        MaskCell(rock, {x1, y});
                 }
                 if (j + 1 < ny && south[at]) {
-                    for (int x = x0; x <= x1; ++x) {
-                        if (!southDoor[at] || std::abs(x - midX) > 1) MaskCell(rock, {x, y1});
-                    }
+                    for (int x = x0; x <= x1; ++x)
+                        MaskCell(rock, {x, y1});
                 }
             }
         }
@@ -981,7 +976,8 @@ private:
     void LayRings(int v) {
         const Cell centre = FieldCentre();
         SetStart(CornerCell(random_.Below(4), 2), 1);
-        const int step = 7 - (v >= 3 ? 1 : 0);
+        // Rings wide apart: few enough that every part of the field is a short way from a gate.
+        const int step = 9 - (v >= 3 ? 1 : 0);
         const int gateWidth = v >= 3 ? 5 : 6;
         int radius = FieldSize() / 2 - 4;
         for (int ring = 0; radius >= 6; ++ring, radius -= step) {
@@ -1075,13 +1071,12 @@ private:
         return kinds;
     }
 
-    // Islands, the canyon, the maze and the rings have little room to back away in (a bridge,
-    // a pass, a corridor, a gate): fewer of the kinds that run the player down, and enemies
-    // stand where they can be walked up to.
+    // Islands, the canyon and the maze have little room to back away in (a bridge, a pass, a
+    // corridor): fewer of the kinds that run the player down.
     bool Confined() const {
         const StageLayout layout = LayoutOfStage(plan_.number);
         return layout == StageLayout::kIslands || layout == StageLayout::kCanyon ||
-               layout == StageLayout::kMaze || layout == StageLayout::kRings;
+               layout == StageLayout::kMaze;
     }
 
     // Large kinds one ordinary wave may hold: none on islands, few where the ground is
@@ -1096,8 +1091,6 @@ private:
             return 1 + plan_.number / 15;
         case StageLayout::kMaze:
             return 1 + plan_.number / 20;
-        case StageLayout::kRings:
-            return 1 + plan_.number / 15;
         case StageLayout::kClusters:
         case StageLayout::kStreets:
             return 1 + plan_.number / 12;
@@ -1223,10 +1216,10 @@ private:
     // A reachable free cell for the enemy near the wave's centre; the distances relax until
     // one is found.
     bool PlaceEnemy(int id, int wave, Cell centre, double fromStart, int radius) {
-        // On islands an enemy stands clear of the shore, where it can be walked up to and shot
-        // at from the land around it (not only from a bridge end or across the water); in the
-        // maze clear of the walls, in the middle of a corridor.
-        const bool roomy = Confined();
+        // Where the ground is confined, and between the rings' ramparts, an enemy stands clear
+        // of shores and walls, where it can be walked up to and shot at from the ground around
+        // it (not only from a bridge end, across water or past a rampart's end).
+        const bool roomy = Confined() || LayoutOfStage(plan_.number) == StageLayout::kRings;
         std::vector<Cell> candidates;
         for (int relax = 0; relax < 8; ++relax) {
             const double keep = std::max(fromStart, KeepAwayFromStart(id)) * std::pow(0.85, relax);

@@ -98,14 +98,15 @@ private:
 
     RasterWorkers workers_;
     const std::function<bool(int)> take_; // TakeBand, as the workers' job
-    std::deque<PipelineState> states_;  // stable addresses while items refer to them
+    std::deque<PipelineState> states_;    // stable addresses while items refer to them
     std::uint64_t lastSerial_ = 0;
     bool haveState_ = false;
     std::deque<ClearJob> clears_;
     std::unique_ptr<ItemBlock> items_; // the first block; more follow it
     ItemBlock* tail_ = nullptr;        // the block items are added to
     std::size_t tailUsed_ = 0;
-    std::size_t count_ = 0; // items queued
+    std::size_t count_ = 0;               // items queued
+    std::size_t unpublishedVertices_ = 0; // vertices of the items queued since the last batch
     std::vector<VertexBlock> vertexBlocks_;
     std::size_t vertexBlock_ = 0, vertexUsed_ = 0;
     std::vector<Resource*> held_;

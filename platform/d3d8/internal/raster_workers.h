@@ -3,10 +3,10 @@
 // does it, answering whether it found one; it is called with the number of the thread
 // (0 the caller, 1 ... Threads() - 1 the workers), so that it can keep a thread on the
 // same pieces (their pixels stay in that core's cache). The job decides what the pieces
-// are and hands each to exactly one thread. The job may grow while it runs: the caller opens it, tells
-// the workers when there is more (Kick), and closes it, working along until nothing is
-// left. Close returns when every worker has left the job, so whatever the job wrote is then
-// visible to the caller.
+// are and hands each to exactly one thread. The job may grow while it runs: the caller opens it,
+// tells the workers when there is more (Kick), and closes it, working along until nothing is left.
+// Close returns when every worker has left the job, so whatever the job wrote is then visible to
+// the caller.
 //
 // A worker without work spins for a few microseconds (the next piece usually comes within
 // them while the caller is still adding work) and then sleeps until the next kick.

@@ -28,39 +28,48 @@ AVX2_INLINE __m256i LinearWeights(__m256i coordinate) {
 // Bilinear filtering of four pixels from their texel pairs: `top` holds each pixel's two
 // texels in its 64-bit lane, `bottom` the pair below; uq and vq the pixels' coordinates
 // (as LinearWeights takes them). BilinearPair's arithmetic, lane for lane: the columns by
-// the vertical weight first, then the two columns by the horizontal one.
-AVX2_INLINE __m128i BilinearFour(__m256i top, __m256i bottom, __m256i uq, __m256i vq) {
+// the vertical weight first, then the two columns by the horizontal one. The result: the
+// four pixels' channels in 16-bit lanes, pixels 0, 1 | 2, 3.
+AVX2_INLINE __m256i BilinearFourWords(__m256i top, __m256i bottom, __m256i uq, __m256i vq) {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i half = _mm256_set1_epi16(128);
     const __m256i full = _mm256_set1_epi16(256);
+    // Each pixel's weights in the four channel lanes of its 64-bit lane: in the order of
+    // the left (and of the right) texels once the pairs are split.
     const __m256i wv = LinearWeights(vq), wu = LinearWeights(uq);
-    // Pixels 0 and 2 in the low halves of the unpacked lanes, 1 and 3 in the high ones.
-    const __m256i wvLo = _mm256_unpacklo_epi64(wv, wv), wvHi = _mm256_unpackhi_epi64(wv, wv);
-    const __m256i columnsLo = _mm256_srli_epi16(
-        _mm256_add_epi16(
-            _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_unpacklo_epi8(top, zero), _mm256_sub_epi16(full, wvLo)),
-                _mm256_mullo_epi16(_mm256_unpacklo_epi8(bottom, zero), wvLo)),
-            half),
+    const __m256i iwv = _mm256_sub_epi16(full, wv);
+    // Left texels of pixels 0, 1 (2, 3) in the low half of each 128-bit lane, right ones in
+    // the high half.
+    const __m256i t = _mm256_shuffle_epi32(top, 0xD8), b = _mm256_shuffle_epi32(bottom, 0xD8);
+    const __m256i left = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(t, zero), iwv),
+                                          _mm256_mullo_epi16(_mm256_unpacklo_epi8(b, zero), wv)),
+                         half),
         8);
-    const __m256i columnsHi = _mm256_srli_epi16(
-        _mm256_add_epi16(
-            _mm256_add_epi16(
-                _mm256_mullo_epi16(_mm256_unpackhi_epi8(top, zero), _mm256_sub_epi16(full, wvHi)),
-                _mm256_mullo_epi16(_mm256_unpackhi_epi8(bottom, zero), wvHi)),
-            half),
+    const __m256i right = _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(t, zero), iwv),
+                                          _mm256_mullo_epi16(_mm256_unpackhi_epi8(b, zero), wv)),
+                         half),
         8);
-    // Left column by 256 - wu, right by wu, then the two summed.
-    const __m256i iwu = _mm256_sub_epi16(full, wu);
-    __m256i lo = _mm256_mullo_epi16(columnsLo, _mm256_unpacklo_epi64(iwu, wu));
-    __m256i hi = _mm256_mullo_epi16(columnsHi, _mm256_unpackhi_epi64(iwu, wu));
-    lo = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(lo, _mm256_srli_si256(lo, 8)), half),
-                           8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(hi, _mm256_srli_si256(hi, 8)), half),
-                           8);
-    const __m256i pixels = _mm256_unpacklo_epi64(lo, hi); // 0, 1 | 2, 3
+    // Left column by 256 - wu, right by wu.
+    return _mm256_srli_epi16(
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(left, _mm256_sub_epi16(full, wu)),
+                                          _mm256_mullo_epi16(right, wu)),
+                         half),
+        8);
+}
+
+// BilinearFourWords' pixels as four texels.
+AVX2_INLINE __m128i BilinearFour(__m256i top, __m256i bottom, __m256i uq, __m256i vq) {
+    const __m256i words = BilinearFourWords(top, bottom, uq, vq);
     return _mm256_castsi256_si128(
-        _mm256_permute4x64_epi64(_mm256_packus_epi16(pixels, pixels), 0x08));
+        _mm256_permute4x64_epi64(_mm256_packus_epi16(words, words), 0x08));
+}
+
+// Eight texels from BilinearFourWords of pixels 0 - 3 (`first`) and 4 - 7 (`second`).
+AVX2_INLINE __m256i TexelsOfWords(__m256i first, __m256i second) {
+    // Packed: 0, 1, 4, 5 | 2, 3, 6, 7.
+    return _mm256_permute4x64_epi64(_mm256_packus_epi16(first, second), 0xD8);
 }
 
 // The texel pair at p (two neighbouring texels) as one 64-bit value.

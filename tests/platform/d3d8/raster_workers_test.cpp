@@ -26,7 +26,8 @@ TEST(RasterWorkers, RunDoesEveryPartOnce) {
                 runs[std::size_t(part)].fetch_add(1);
             });
             for (int part = 0; part < parts; ++part) {
-                EXPECT_EQ(runs[std::size_t(part)].load(), 1) << threads << " threads, part " << part;
+                EXPECT_EQ(runs[std::size_t(part)].load(), 1)
+                    << threads << " threads, part " << part;
                 EXPECT_EQ(written[std::size_t(part)], part * 3 + 1);
             }
         }

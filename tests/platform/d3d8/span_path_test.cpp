@@ -98,7 +98,7 @@ protected:
         static constexpr DWORD kFilters[3][2] = {{D3DTEXF_POINT, D3DTEXF_POINT},
                                                  {D3DTEXF_LINEAR, D3DTEXF_LINEAR},
                                                  {D3DTEXF_POINT, D3DTEXF_LINEAR}};
-        const DWORD* filter = rotatedInside_ ? kFilters[1] : kFilters[rng.Below(3)];
+        const DWORD* filter = rotatedInside_ ? kFilters[rotatedFilter_] : kFilters[rng.Below(3)];
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter[0]);
         device->SetTextureStageState(0, D3DTSS_MINFILTER, filter[1]);
         device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP + rng.Below(5));
@@ -265,7 +265,8 @@ protected:
     IDirect3DSurface8* backBuffer_ = nullptr;
     bool depthScene_ = false;    // the quads get depths and depth states
     bool depthAlways_ = false;   // ... with every depth test passing
-    bool rotatedInside_ = false; // only rotated bilinear quads inside their textures
+    bool rotatedInside_ = false; // only rotated quads inside their textures
+    int rotatedFilter_ = 1;      // ... bilinear (1) or point-sampled (0)
 };
 
 TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
@@ -456,6 +457,44 @@ TEST_F(SpanPathTest, RotatedBilinearSpansInOnePassMatchTheGeneralPipeline) {
             }
         }
     }
+    rotatedInside_ = false;
+}
+
+// Rows of turned point-sampled quads inside their textures, whose two halves are sampled
+// side by side and combined in one call where the triangles share a combine and no depth:
+// the general pipeline's pixels, on the wide and the narrow loops, into 32- and 16-bit
+// targets, with a depth buffer (which keeps the halves apart), and in bands on three
+// threads (where the combine may store whole groups only up to the band's end).
+TEST_F(SpanPathTest, RotatedPointSpansOfAQuadMatchTheGeneralPipeline) {
+    rotatedInside_ = true;
+    rotatedFilter_ = 0;
+    for (bool wide : {true, false}) {
+        d3d8_testing::SetWideSpanLoops(wide);
+        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+            for (D3DFORMAT depthFormat : {D3DFMT_UNKNOWN, D3DFMT_D16_LOCKABLE}) {
+                for (std::uint32_t seed : {31u, 32u}) {
+                    const std::vector<std::uint8_t> fast =
+                        Render(format, false, seed, 150, 1, depthFormat);
+                    const std::vector<std::uint8_t> general =
+                        Render(format, true, seed, 150, 1, depthFormat);
+                    const std::vector<std::uint8_t> banded =
+                        Render(format, false, seed, 150, 3, depthFormat);
+                    const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+                    std::size_t first = 0;
+                    EXPECT_EQ(Differing(fast, general, first), 0u)
+                        << "format " << format << " depth " << depthFormat << " seed " << seed
+                        << " wide " << wide << " first at byte " << first;
+                    EXPECT_EQ(Differing(banded, fast, first), 0u)
+                        << "format " << format << " depth " << depthFormat << " seed " << seed
+                        << " wide " << wide << " three threads, first at byte " << first;
+                    EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
+                        << "format " << format << " depth " << depthFormat << " seed " << seed;
+                }
+            }
+        }
+    }
+    d3d8_testing::SetWideSpanLoops(true);
+    rotatedFilter_ = 1;
     rotatedInside_ = false;
 }
 

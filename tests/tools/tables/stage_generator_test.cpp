@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,53 @@ TEST(StageGeneratorTest, GroupsRiseInSizeAndWaves) {
     }
     EXPECT_EQ(kinds.size(), 26u);
     EXPECT_EQ(kinds.count(50000), 0u);
+}
+
+// Past the first group no way narrows to a single cell: the 2 x 2 squares of open ground in
+// the clamp region, joined through shared sides, are one region with the start in it (a
+// one-cell gap beside the clamp edge once held a maze's only way to a wave).
+TEST(StageGeneratorTest, WaysAreTwoCellsWideBeyondTheFirstGroup) {
+    for (const Stage& stage : DesignedStages()) {
+        if (stage.number <= 5) continue;
+        const std::vector<bool> blocked = BlockedCells(stage);
+        const int w = stage.width;
+        auto open = [&](int x, int y) {
+            for (const auto& [dx, dy] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}}) {
+                if (!stage.InClamp(x + dx, y + dy) || blocked[(y + dy) * w + x + dx]) return false;
+            }
+            return true;
+        };
+        std::vector<bool> seen(blocked.size(), false);
+        std::vector<std::pair<int, int>> stack;
+        for (int y = 0; y < stage.height; ++y) {
+            for (int x = 0; x < w; ++x) {
+                if (stage.Enemy(x, y) != formats::stage_files::kPlayerStart) continue;
+                for (const auto& [dx, dy] : {std::pair{-1, -1}, {0, -1}, {-1, 0}, {0, 0}}) {
+                    if (open(x + dx, y + dy)) {
+                        seen[(y + dy) * w + x + dx] = true;
+                        stack.emplace_back(x + dx, y + dy);
+                    }
+                }
+            }
+        }
+        ASSERT_FALSE(stack.empty()) << stage.number;
+        while (!stack.empty()) {
+            const auto [x, y] = stack.back();
+            stack.pop_back();
+            for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+                if (open(nx, ny) && !seen[ny * w + nx]) {
+                    seen[ny * w + nx] = true;
+                    stack.emplace_back(nx, ny);
+                }
+            }
+        }
+        int cut = 0;
+        for (int y = 0; y + 1 < stage.height; ++y) {
+            for (int x = 0; x + 1 < w; ++x)
+                cut += open(x, y) && !seen[y * w + x];
+        }
+        EXPECT_EQ(cut, 0) << "stage " << stage.number;
+    }
 }
 
 // What the field of a stage is made of, as shares of its cells.
