@@ -123,6 +123,40 @@ bool NearestWalkable(const WalkMap& map, int x, int y, int reach, int* outX, int
     return best != kNoWalk;
 }
 
+int StepsAlongCourse(const WalkMap& map, const float* xs, const float* ys, int count) {
+    int steps = kNoWalk;
+    bool free = false;
+    for (int t = 0; t < count; ++t) {
+        const int x = PointOf(xs[t]);
+        const int y = PointOf(ys[t]);
+        if (map.IsBlocked(x, y)) {
+            if (free) break;
+            continue;
+        }
+        free = true;
+        const int here = map.StepsTo(x, y);
+        if (here != kNoWalk) steps = here;
+    }
+    if (free || count <= 0) return steps;
+    // The player stands on free ground even where its nearest point is blocked: the free point
+    // next to it nearest to where it stands is on its side of the wall.
+    const int x0 = PointOf(xs[0]);
+    const int y0 = PointOf(ys[0]);
+    float nearest = -1;
+    for (const auto& n : kNeighbours) {
+        const int x = x0 + n[0];
+        const int y = y0 + n[1];
+        if (map.IsBlocked(x, y)) continue;
+        const float d = std::hypot(kTilePixels * static_cast<float>(x) - xs[0],
+                                   kTilePixels * static_cast<float>(y) - ys[0]);
+        if (nearest < 0 || d < nearest) {
+            steps = map.StepsTo(x, y);
+            nearest = d;
+        }
+    }
+    return steps;
+}
+
 bool NextWaypoint(const WalkMap& map, int x, int y, int lookAhead, int* outX, int* outY) {
     int steps = map.StepsTo(x, y);
     if (steps == kNoWalk) return false;

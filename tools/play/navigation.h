@@ -39,6 +39,14 @@ void MeasureWalks(WalkMap& map, int x, int y);
 // Of the points around (x, y) within `reach` points, the one with the shortest walk, or
 // false when none has a walk.
 bool NearestWalkable(const WalkMap& map, int x, int y, int reach, int* outX, int* outY);
+// The walk left at the end of a course of `count` map positions (xs, ys), as steps on `map`:
+// the steps of its last point with a walk before it first runs into a blocked point, so a
+// course pressed into a wall counts the walk from where the wall stops it, never the straight
+// line through it. Blocked points at the course's start (the player pressed against a tower)
+// are passed over; a course without a free point takes the walk of the free point next to its
+// start that is nearest to the start.
+// kNoWalk when none of these has a walk.
+int StepsAlongCourse(const WalkMap& map, const float* xs, const float* ys, int count);
 // The next point of a shortest walk from the origin to (x, y), looking up to `lookAhead`
 // steps back from the origin's side: the point the player heads for. False without a walk.
 bool NextWaypoint(const WalkMap& map, int x, int y, int lookAhead, int* outX, int* outY);

@@ -245,7 +245,7 @@ double Score(const Policy& policy, const Situation& s, const Choice& choice, int
     if (s.target != nullptr) {
         const BattleObject& e = *s.target;
         const float straight = std::hypot(e.x - x, e.y - y);
-        const int steps = policy.toTarget.StepsTo(PointOf(x), PointOf(y));
+        const int steps = StepsAlongCourse(policy.toTarget, px, py, kLookAheadFrames + 1);
         const float walk = steps == kNoWalk ? straight : 32.0f * static_cast<float>(steps);
         const float d = std::max(straight, walk);
         score -= std::fabs(d - s.keep);

@@ -1114,9 +1114,11 @@ private:
             }
         }
         const bool weak = id == kImp || id == kRaider || id == kSlime || id == kBat;
-        // From the seventh group on, the open plans field the large kinds twice as often.
+        // From the seventh group on, the open plans field the large kinds more often, twice
+        // as often in the seventh group and once more as often in each of the next two.
         const bool heavier = IsLargeKind(id) && plan_.number > 30 && !Confined();
-        return (weak ? std::max(3, 10 - plan_.number / 5) : heavier ? 20 : 10) / divisor;
+        const int heavyWeight = std::min(40, 10 + 10 * ((plan_.number - 26) / 5));
+        return (weak ? std::max(3, 10 - plan_.number / 5) : heavier ? heavyWeight : 10) / divisor;
     }
 
     // The enemies of each wave, set-pieces first.
@@ -1148,10 +1150,14 @@ private:
             waves[static_cast<std::size_t>(std::min(1, ordinaryWaves - 1))].push_back(id);
             waves[static_cast<std::size_t>(std::min(2, ordinaryWaves - 1))].push_back(id);
         }
-        // Wave sizes rise gently: the last ordinary wave is 1.6 times the first. What the
-        // waves already hold counts towards their size.
+        // Wave sizes rise gently: the last ordinary wave is 1.6 times the first, and from the
+        // seventh group on 0.4 more a group (up to 2.8 times), so that the later waves come in
+        // numbers that press even a strong player. What the waves already hold counts towards
+        // their size.
         const int ordinaryTotal = std::max(ordinaryWaves, plan_.enemies - (lastAlone ? 1 : 0));
-        auto waveWeight = [&](int w) { return 10 + 6 * w / std::max(1, ordinaryWaves - 1); };
+        const int group = (plan_.number - 1) / 5 + 1;
+        const int rise = 6 + 4 * std::clamp(group - 6, 0, 3);
+        auto waveWeight = [&](int w) { return 10 + rise * w / std::max(1, ordinaryWaves - 1); };
         int weightSum = 0;
         for (int w = 0; w < ordinaryWaves; ++w)
             weightSum += waveWeight(w);
