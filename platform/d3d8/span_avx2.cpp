@@ -48,23 +48,13 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
     const __m256i below = _mm256_set1_epi32(cb.alphaLo - 1);
     const __m256i above = _mm256_set1_epi32(cb.alphaHi + 1);
     const __m256i invert = _mm256_set1_epi32(cb.alphaInvert ? -1 : 0);
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i max = _mm256_set1_epi16(255);
-    const __m256i full = _mm256_set1_epi32(255);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     // Eight pixels from i; the last group loads and stores only its first `left` lanes.
     auto group = [&](int i, int left) AVX2_LAMBDA {
         const bool tail = left < 8;
         const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
-        const auto* from = reinterpret_cast<const int*>(texels + i);
-        __m256i s = tail ? _mm256_maskload_epi32(from, inTail)
-                         : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-        if constexpr (Modulate) {
-            slo = Div255x16(_mm256_mullo_epi16(slo, factors));
-            shi = Div255x16(_mm256_mullo_epi16(shi, factors));
-            s = _mm256_packus_epi16(slo, shi);
-        }
+        __m256i s = LoadTexels(texels + i, tail, inTail), slo, shi;
+        ModulateTexels<Modulate>(s, slo, shi, factors);
         const __m256i alpha = _mm256_srli_epi32(s, 24);
         __m256i pass =
             _mm256_and_si256(_mm256_cmpgt_epi32(alpha, below), _mm256_cmpgt_epi32(above, alpha));
@@ -80,56 +70,11 @@ AVX2_FUNCTION void CombineLoop(const Combiner& cb, const u32* texels, int n, std
         // other pixels unchanged.
         const bool masked = tail && reinterpret_cast<const std::uint8_t*>(p) + 32 > cb.targetEnd;
         if constexpr (Kind == int(BlendKind::Normal)) {
-            // Where every passing pixel is opaque (the inside of a sprite, or its outline
-            // against transparent texels) the passing pixels take their texels as they are,
-            // (s * 255 + d * 0) / 255 being s, and the others keep theirs.
-            const __m256i translucent = _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, full), pass);
-            if (_mm256_testz_si256(translucent, translucent)) {
-                __m256i r = s;
-                if constexpr (Padding) r = _mm256_or_si256(r, opaque);
-                if (masked) {
-                    _mm256_maskstore_epi32(p, pass, r);
-                    return;
-                }
-                if (passing != -1) {
-                    const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-                    r = _mm256_blendv_epi8(d, r, pass);
-                }
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
-                return;
-            }
+            if (StoreOpaqueTexels<Padding>(p, s, alpha, pass, passing, masked)) return;
         }
         const __m256i d = masked ? _mm256_maskload_epi32(p, inTail)
                                  : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-        __m256i r;
-        if constexpr (Kind == int(BlendKind::Replace)) {
-            r = s;
-        } else {
-            const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-            const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-            if constexpr (Kind == int(BlendKind::Normal)) {
-                const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
-                const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
-                const __m256i lo = Div255x16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                     _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
-                const __m256i hi = Div255x16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                     _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
-                r = _mm256_packus_epi16(lo, hi);
-            } else {
-                const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
-                const __m256i hi = Div255x16(_mm256_mullo_epi16(shi, ahi));
-                r = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
-            }
-        }
-        if constexpr (Padding) r = _mm256_or_si256(r, opaque);
-        if (masked) {
-            _mm256_maskstore_epi32(p, pass, r);
-        } else {
-            if (passing != -1) r = _mm256_blendv_epi8(d, r, pass);
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
-        }
+        BlendStore<Kind, Padding>(p, s, slo, shi, d, pass, passing, masked);
     };
     int i = 0;
     for (; i + 8 <= n; i += 8)

@@ -177,13 +177,7 @@ struct Texels {
 template <bool Modulate, bool NonZero> AVX2_INLINE Texels Prepare(const Pass& ps, __m256i s) {
     const __m256i zero = _mm256_setzero_si256();
     Texels t;
-    t.slo = _mm256_unpacklo_epi8(s, zero);
-    t.shi = _mm256_unpackhi_epi8(s, zero);
-    if constexpr (Modulate) {
-        t.slo = Div255x16(_mm256_mullo_epi16(t.slo, ps.factors));
-        t.shi = Div255x16(_mm256_mullo_epi16(t.shi, ps.factors));
-        s = _mm256_packus_epi16(t.slo, t.shi);
-    }
+    ModulateTexels<Modulate>(s, t.slo, t.shi, ps.factors);
     t.s = s;
     t.alpha = _mm256_srli_epi32(s, 24);
     t.transparent = _mm256_cmpeq_epi32(t.alpha, zero);
@@ -206,8 +200,6 @@ AVX2_INLINE __m128i Lanes16(__m256i mask) {
 // test's, or the first `left`) and the alpha test pass, by the blend.
 template <int Kind, bool Padding, bool NonZero>
 AVX2_INLINE void Blend(const Pass& ps, const Texels& t, __m256i ok, int left, std::uint8_t* out) {
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i s = t.s, slo = t.slo, shi = t.shi, alpha = t.alpha;
     __m256i pass = _mm256_and_si256(t.alphaPass, ok);
     // Normal and Add leave the target as it is where alpha is 0.
     if constexpr (Kind != int(BlendKind::Replace) && !NonZero) {
@@ -219,57 +211,13 @@ AVX2_INLINE void Blend(const Pass& ps, const Texels& t, __m256i ok, int left, st
     // Masked stores are slow; a tail with room in the target is written whole, its other
     // pixels unchanged.
     const bool masked = left < 8 && out + 32 > ps.targetEnd;
-    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
     if constexpr (Kind == int(BlendKind::Normal)) {
-        // Where every passing pixel is opaque the passing pixels take their texels.
-        const __m256i translucent =
-            _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)), pass);
-        if (_mm256_testz_si256(translucent, translucent)) {
-            __m256i r = s;
-            if constexpr (Padding) r = _mm256_or_si256(r, opaque);
-            if (masked) {
-                _mm256_maskstore_epi32(p, pass, r);
-                return;
-            }
-            if (passing != -1) {
-                const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-                r = _mm256_blendv_epi8(d, r, pass);
-            }
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
-            return;
-        }
+        if (StoreOpaqueTexels<Padding>(p, t.s, t.alpha, pass, passing, masked)) return;
     }
     // A masked load reads the passing pixels, the only ones stored.
     const __m256i d = masked ? _mm256_maskload_epi32(p, pass)
                              : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i r;
-    if constexpr (Kind == int(BlendKind::Replace)) {
-        r = s;
-    } else {
-        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-        if constexpr (Kind == int(BlendKind::Normal)) {
-            const __m256i max = _mm256_set1_epi16(255);
-            const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
-            const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
-            const __m256i lo = Div255x16(_mm256_add_epi16(
-                _mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
-            const __m256i hi = Div255x16(_mm256_add_epi16(
-                _mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
-            r = _mm256_packus_epi16(lo, hi);
-        } else {
-            const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
-            const __m256i hi = Div255x16(_mm256_mullo_epi16(shi, ahi));
-            r = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
-        }
-    }
-    if constexpr (Padding) r = _mm256_or_si256(r, opaque);
-    if (masked) {
-        _mm256_maskstore_epi32(p, pass, r);
-    } else {
-        if (passing != -1) r = _mm256_blendv_epi8(d, r, pass);
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
-    }
+    BlendStore<Kind, Padding>(p, t.s, t.slo, t.shi, d, pass, passing, masked);
 }
 
 // Eight texels `s` of the pixels from x into the target pixels at `out`, where the lanes of

@@ -13,8 +13,8 @@
 #include "span_avx2.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
-#include <immintrin.h>
 #define VELKAN_NORMAL_AVX2 1
+#include "span_avx2_kernels.h"
 #endif
 
 namespace d3d8_internal {
@@ -26,11 +26,6 @@ namespace {
 using u32 = std::uint32_t;
 
 #define NORMAL_AVX2 __attribute__((target("avx2")))
-
-// x / 255 rounded per 16-bit lane, for x up to 255 * 255.
-NORMAL_AVX2 inline __m256i Div255(__m256i x) {
-    return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
-}
 
 template <bool Modulate, bool Padding>
 NORMAL_AVX2 void NormalLoop(const Combiner& cb, const u32* texels, int n, std::uint8_t* out) {
@@ -44,15 +39,8 @@ NORMAL_AVX2 void NormalLoop(const Combiner& cb, const u32* texels, int n, std::u
     auto group = [&](int i, int left) NORMAL_AVX2 {
         const bool tail = left < 8;
         const __m256i inTail = _mm256_cmpgt_epi32(_mm256_set1_epi32(left), lanes);
-        const auto* from = reinterpret_cast<const int*>(texels + i);
-        __m256i s = tail ? _mm256_maskload_epi32(from, inTail)
-                         : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
-        __m256i slo = _mm256_unpacklo_epi8(s, zero), shi = _mm256_unpackhi_epi8(s, zero);
-        if constexpr (Modulate) {
-            slo = Div255(_mm256_mullo_epi16(slo, factors));
-            shi = Div255(_mm256_mullo_epi16(shi, factors));
-            s = _mm256_packus_epi16(slo, shi);
-        }
+        __m256i s = LoadTexels(texels + i, tail, inTail), slo, shi;
+        ModulateTexels<Modulate>(s, slo, shi, factors);
         const __m256i alpha = _mm256_srli_epi32(s, 24);
         // The lanes that keep the target: alpha 0, which the lanes past the end of the span
         // have too (the masked load gave them 0, and so does their modulation).
@@ -77,11 +65,11 @@ NORMAL_AVX2 void NormalLoop(const Combiner& cb, const u32* texels, int n, std::u
             const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
             const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
             const __m256i lo =
-                Div255(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), dlo),
-                                        _mm256_mullo_epi16(_mm256_sub_epi16(slo, dlo), alo)));
+                Div255x16(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dlo, 8), dlo),
+                                           _mm256_mullo_epi16(_mm256_sub_epi16(slo, dlo), alo)));
             const __m256i hi =
-                Div255(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), dhi),
-                                        _mm256_mullo_epi16(_mm256_sub_epi16(shi, dhi), ahi)));
+                Div255x16(_mm256_add_epi16(_mm256_sub_epi16(_mm256_slli_epi16(dhi, 8), dhi),
+                                           _mm256_mullo_epi16(_mm256_sub_epi16(shi, dhi), ahi)));
             r = _mm256_or_si256(_mm256_packus_epi16(lo, hi), padding);
         }
         if (masked) {

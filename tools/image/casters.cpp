@@ -7,38 +7,13 @@
 
 #include "image/creatures.h"
 #include "image/figure.h"
+#include "image/inked.h"
 
 namespace velkan::image {
 namespace {
 
-constexpr double kLine = 0.75;
-
-Rgb Outline(Rgb c) {
-    return Darken(c, 0.62);
-}
-
-void Shaded(cairo_t* cr, double cx, double cy, double r, Rgb c, double line = kLine) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    FillShaded(cr, cx, cy, r, c);
-    cairo_append_path(cr, path);
-    cairo_set_line_width(cr, line);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Source(cr, Outline(c));
-    cairo_stroke(cr);
-    cairo_path_destroy(path);
-}
-
-void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width + kLine * 1.6);
-    Source(cr, Outline(c));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, width);
-    Source(cr, c);
-    cairo_stroke(cr);
-}
+constexpr double kLine = kInkLine; // outline width in units
+constexpr Ink kInk{0.62};
 
 void Wings(cairo_t* cr, double cx, double y, Facing f, int frame, Rgb skin) {
     const double beat = (frame & 1) ? -1.4 : 0.7;
@@ -56,7 +31,7 @@ void Wings(cairo_t* cr, double cx, double y, Facing f, int frame, Rgb skin) {
         }
         cairo_line_to(cr, rootX, y + 3.5);
         cairo_close_path(cr);
-        Shaded(cr, rootX + side * 2, y - 1, span * 0.7, skin);
+        kInk.Shaded(cr, rootX + side * 2, y - 1, span * 0.7, skin);
     }
 }
 
@@ -87,7 +62,7 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
         cairo_curve_to(cr, hx + 2.8 + drift, shoulderY + 3, hx + 3.4, shoulderY, hx + 2.6,
                        shoulderY - 4.5);
         cairo_close_path(cr);
-        Shaded(cr, hx, shoulderY, 5, look.hair);
+        kInk.Shaded(cr, hx, shoulderY, 5, look.hair);
     }
     // The robe: a bell from the shoulders to a ragged hem.
     const double w = 3.6;
@@ -104,7 +79,7 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
     }
     cairo_curve_to(cr, cx - flare + drift, hem - 4, cx - w - 1.2, shoulderY + 5, cx - w, shoulderY);
     cairo_close_path(cr);
-    Shaded(cr, cx - 1.5, shoulderY + 3, 9, look.robe);
+    kInk.Shaded(cr, cx - 1.5, shoulderY + 3, 9, look.robe);
     // The trim down the front (or the spine) and round the hem.
     cairo_move_to(cr, cx + (back ? -1 : 1) * f.x * 1.6, shoulderY + 0.6);
     cairo_line_to(cr, cx + (back ? -1 : 1) * f.x * 1.6 + drift * 0.6, hem - 1.0);
@@ -132,7 +107,7 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
         cairo_line_to(cr, hx + side * 1.8, hy + 1.2);
         cairo_line_to(cr, hx - side * 1.6, hy + 1.6);
         cairo_close_path(cr);
-        Shaded(cr, sx, shoulderY + 2, 4, robeDark, 0.6);
+        kInk.Shaded(cr, sx, shoulderY + 2, 4, robeDark, 0.6);
         Glow(cr, hx, hy + 1.6, 2.6, look.glow, 0.7);
         cairo_rectangle(cr, hx - 0.6, hy + 1.0, 1.2, 1.2);
         Source(cr, Lighten(look.glow, 0.5));
@@ -150,7 +125,7 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
         cairo_curve_to(cr, hx - 4.4, hy - 2.4, hx - 2.2, hy - 4.2, hx - f.x * 2.2, hy - 6.2);
         cairo_curve_to(cr, hx + 2.2, hy - 4.2, hx + 4.4, hy - 2.4, hx + 4.0, hy + 2.6);
         cairo_close_path(cr);
-        Shaded(cr, hx - 1, hy - 2, 5, look.robe);
+        kInk.Shaded(cr, hx - 1, hy - 2, 5, look.robe);
         if (!back) {
             EllipsePath(cr, hx + f.x * 1.2, hy + 0.6, 2.5 * (1 - std::fabs(f.x) * 0.35), 2.3);
             Source(cr, Hex(0x0C0812));
@@ -173,10 +148,10 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
             cairo_curve_to(cr, bx + side * 5.2, hy - 5.0, bx + side * 3.4, hy - 1.2,
                            bx + side * 0.6, hy - 0.8);
             cairo_close_path(cr);
-            Shaded(cr, bx + side, hy - 3, 3, Hex(0xD8D0BC), 0.55);
+            kInk.Shaded(cr, bx + side, hy - 3, 3, Hex(0xD8D0BC), 0.55);
         }
         EllipsePath(cr, hx, hy, 3.0, 3.4);
-        Shaded(cr, hx - 0.8, hy - 1, 3.5, back ? look.hair : look.skin);
+        kInk.Shaded(cr, hx - 0.8, hy - 1, 3.5, back ? look.hair : look.skin);
         if (!back) {
             for (int side : {-1, 1}) {
                 if (std::fabs(f.x) > 0.9 && side == (f.x > 0 ? -1 : 1)) continue;
@@ -201,13 +176,13 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
     if (look.staff) {
         // A crooked staff with a crystal in its hook.
         const double tx = hand.first + ws * 1.0;
-        Limb(cr, hand.first - ws * 0.4, hand.second + 6.0, tx, hand.second - 10.0, 1.0,
-             Hex(0x4A3426));
+        kInk.Limb(cr, hand.first - ws * 0.4, hand.second + 6.0, tx, hand.second - 10.0, 1.0,
+                  Hex(0x4A3426));
         cairo_move_to(cr, tx, hand.second - 10.0);
         cairo_curve_to(cr, tx + ws * 0.2, hand.second - 12.6, tx + ws * 3.2, hand.second - 12.8,
                        tx + ws * 2.8, hand.second - 10.6);
         cairo_set_line_width(cr, 1.0 + kLine * 1.6);
-        Source(cr, Outline(Hex(0x4A3426)));
+        Source(cr, kInk.Outline(Hex(0x4A3426)));
         cairo_stroke_preserve(cr);
         cairo_set_line_width(cr, 1.0);
         Source(cr, Hex(0x4A3426));
@@ -218,7 +193,7 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
         cairo_line_to(cr, tx + ws * 1.4, hand.second - 9.8);
         cairo_line_to(cr, tx + ws * 0.6, hand.second - 11.2);
         cairo_close_path(cr);
-        FillOutline(cr, Lighten(look.glow, 0.5), Outline(look.glow), 0.4);
+        FillOutline(cr, Lighten(look.glow, 0.5), kInk.Outline(look.glow), 0.4);
     }
     if (look.orbs) {
         // Two orbs circling the body.
@@ -228,7 +203,7 @@ void DrawCaster(cairo_t* cr, const CasterLook& look, int row, int frame) {
             const double oy = shoulderY + 3 + std::sin(a) * 2.6;
             Glow(cr, ox, oy, 3.0, look.glow, 0.8);
             cairo_arc(cr, ox, oy, 1.2, 0, 2 * kPi);
-            FillOutline(cr, Lighten(look.glow, 0.6), Outline(look.glow), 0.4);
+            FillOutline(cr, Lighten(look.glow, 0.6), kInk.Outline(look.glow), 0.4);
         }
     }
 }

@@ -5,38 +5,13 @@
 
 #include "image/creatures.h"
 #include "image/figure.h"
+#include "image/inked.h"
 
 namespace velkan::image {
 namespace {
 
-constexpr double kLine = 0.75;
-
-Rgb Outline(Rgb c) {
-    return Darken(c, 0.62);
-}
-
-void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width + kLine * 1.6);
-    Source(cr, Outline(c));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, width);
-    Source(cr, c);
-    cairo_stroke(cr);
-}
-
-void Shaded(cairo_t* cr, double cx, double cy, double r, Rgb c, double line = kLine) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    FillShaded(cr, cx, cy, r, c);
-    cairo_append_path(cr, path);
-    cairo_set_line_width(cr, line);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Source(cr, Outline(c));
-    cairo_stroke(cr);
-    cairo_path_destroy(path);
-}
+constexpr double kLine = kInkLine; // outline width in units
+constexpr Ink kInk{0.62};
 
 // A pair of glowing eyes with a dark slit, on whole texels.
 void SlitEyes(cairo_t* cr, double cx, double cy, Facing f, double gap, Rgb iris) {
@@ -69,13 +44,13 @@ void BatWings(cairo_t* cr, double cx, double y, Facing f, int frame, double span
         }
         cairo_line_to(cr, rootX, y + 3.2);
         cairo_close_path(cr);
-        Shaded(cr, rootX + side * 2, y - 1, s * 0.7, skin);
+        kInk.Shaded(cr, rootX + side * 2, y - 1, s * 0.7, skin);
         cairo_move_to(cr, rootX, y);
         cairo_line_to(cr, tipX - side * s * 0.3, tipY + 6.8);
         cairo_move_to(cr, tipX - side * 0.3, tipY + 0.4);
         cairo_line_to(cr, tipX - side * s * 0.6, tipY + 7.6);
         cairo_set_line_width(cr, 0.45);
-        Source(cr, Outline(skin));
+        Source(cr, kInk.Outline(skin));
         cairo_stroke(cr);
     }
 }
@@ -88,7 +63,7 @@ void BarbedTail(cairo_t* cr, double cx, double y, Facing f, double sway, Rgb ski
     cairo_curve_to(cr, cx + dir * 3, y + 4.5, ex - dir * 1.5, ey + 4, ex, ey);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_line_width(cr, 1.1 + kLine * 1.6);
-    Source(cr, Outline(skin));
+    Source(cr, kInk.Outline(skin));
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 1.1);
     Source(cr, skin);
@@ -97,7 +72,7 @@ void BarbedTail(cairo_t* cr, double cx, double y, Facing f, double sway, Rgb ski
     cairo_line_to(cr, ex + dir * 1.9, ey + 0.6);
     cairo_line_to(cr, ex - dir * 1.4, ey + 0.8);
     cairo_close_path(cr);
-    FillOutline(cr, Hex(0xD03A2A), Outline(Hex(0xD03A2A)), 0.5);
+    FillOutline(cr, Hex(0xD03A2A), kInk.Outline(Hex(0xD03A2A)), 0.5);
 }
 
 } // namespace
@@ -128,15 +103,15 @@ void DrawImp(cairo_t* cr, Rgb skin, Rgb wing, Rgb eyes, int row, int frame) {
             const double fy = 23.6 + f.y * s * 1.2 - (s > 0 ? s * 1.2 : 0.0);
             const double kx = hx + f.x * 1.6 + side * 0.9;
             const double ky = bodyY + 3.0;
-            Limb(cr, hx, bodyY + 1.5, kx, ky, 1.7, skin);
-            Limb(cr, kx, ky, fx, fy - 0.4, 1.2, skin);
+            kInk.Limb(cr, hx, bodyY + 1.5, kx, ky, 1.7, skin);
+            kInk.Limb(cr, kx, ky, fx, fy - 0.4, 1.2, skin);
             for (int t = -1; t <= 1; ++t)
-                Limb(cr, fx, fy, fx + t * 0.8 + f.x * 1.0, fy + 0.6, 0.35, horn);
+                kInk.Limb(cr, fx, fy, fx + t * 0.8 + f.x * 1.0, fy + 0.6, 0.35, horn);
         }
     }
     // The pot belly.
     EllipsePath(cr, cx + f.x * 0.4, bodyY, 3.6, 3.9);
-    Shaded(cr, cx - 0.8, bodyY - 1.2, 4.2, skin);
+    kInk.Shaded(cr, cx - 0.8, bodyY - 1.2, 4.2, skin);
     if (!back) {
         EllipsePath(cr, cx + f.x * 1.3, bodyY + 0.6, 2.0 * (1 - std::fabs(f.x) * 0.4), 2.4);
         Source(cr, belly);
@@ -152,9 +127,9 @@ void DrawImp(cairo_t* cr, Rgb skin, Rgb wing, Rgb eyes, int row, int frame) {
         const double sx = cx + side * 3.2 * (1 - std::fabs(f.x) * 0.35);
         const double hx = sx + side * 1.3 + f.x * s * 1.4;
         const double hy = bodyY + 3.6 - f.y * s * 0.4;
-        Limb(cr, sx, bodyY - 2.6, hx, hy, 1.2, skin);
+        kInk.Limb(cr, sx, bodyY - 2.6, hx, hy, 1.2, skin);
         for (int t = -1; t <= 1; ++t)
-            Limb(cr, hx, hy, hx + t * 0.7 + side * 0.3, hy + 1.5, 0.35, horn);
+            kInk.Limb(cr, hx, hy, hx + t * 0.7 + side * 0.3, hy + 1.5, 0.35, horn);
     }
     // The head: wide, low, with long ears swept out, horns and a grin.
     const double hx = cx + f.x * 1.0;
@@ -164,10 +139,10 @@ void DrawImp(cairo_t* cr, Rgb skin, Rgb wing, Rgb eyes, int row, int frame) {
         cairo_line_to(cr, ex + side * 4.2 - f.x * 1.2, headY - 3.2);
         cairo_line_to(cr, ex - side * 0.2, headY + 1.2);
         cairo_close_path(cr);
-        Shaded(cr, ex, headY - 1, 3, skin, 0.55);
+        kInk.Shaded(cr, ex, headY - 1, 3, skin, 0.55);
     }
     EllipsePath(cr, hx, headY, 4.3, 3.8);
-    Shaded(cr, hx - 1, headY - 1.2, 4.5, skin);
+    kInk.Shaded(cr, hx - 1, headY - 1.2, 4.5, skin);
     for (int side : {-1, 1}) {
         const double bx = hx + side * 1.8 - f.x * 0.6;
         cairo_move_to(cr, bx - 0.8, headY - 3.0);
@@ -209,11 +184,11 @@ void DrawOgre(cairo_t* cr, Rgb skin, Rgb cloth, Rgb glow, int row, int frame) {
     auto staff = [&](double hx, double hy) {
         // A totem staff: a gnarled pole topped with a horned skull and a burning charm.
         const double tx = hx + ws * 1.2 + f.x * 0.8;
-        Limb(cr, hx - ws * 0.4, hy + 5.5, tx, hy - 11.5, 1.3, Hex(0x5A3A22));
+        kInk.Limb(cr, hx - ws * 0.4, hy + 5.5, tx, hy - 11.5, 1.3, Hex(0x5A3A22));
         EllipsePath(cr, tx, hy - 12.6, 1.9, 1.7);
         FillOutline(cr, bone, Hex(0x5A4A3A), 0.5);
         for (int side : {-1, 1}) {
-            Limb(cr, tx + side * 1.4, hy - 13.2, tx + side * 2.8, hy - 15.0, 0.6, bone);
+            kInk.Limb(cr, tx + side * 1.4, hy - 13.2, tx + side * 2.8, hy - 15.0, 0.6, bone);
         }
         cairo_rectangle(cr, tx - 1.0, hy - 12.9, 0.8, 0.7);
         cairo_rectangle(cr, tx + 0.3, hy - 12.9, 0.8, 0.7);
@@ -231,12 +206,12 @@ void DrawOgre(cairo_t* cr, Rgb skin, Rgb cloth, Rgb glow, int row, int frame) {
         const double ey = bodyY + 1.5;
         const double hx = sx + side * 1.0 + f.x * s * 1.6;
         const double hy = bodyY + 6.2 - f.y * s * 0.5 - (holds ? 1.5 : 0);
-        Limb(cr, sx, bodyY - 3.0, ex, ey, 3.2, skin);
-        Limb(cr, ex, ey, hx, hy, 2.8, skin);
+        kInk.Limb(cr, sx, bodyY - 3.0, ex, ey, 3.2, skin);
+        kInk.Limb(cr, ex, ey, hx, hy, 2.8, skin);
         cairo_arc(cr, hx, hy, 1.9, 0, 2 * kPi);
-        Shaded(cr, hx - 0.4, hy - 0.4, 2, skin, 0.55);
+        kInk.Shaded(cr, hx - 0.4, hy - 0.4, 2, skin, 0.55);
         // A bone band round the wrist.
-        Limb(cr, ex - 1.3, ey + 1.8, ex + 1.3, ey + 1.8, 0.7, bone);
+        kInk.Limb(cr, ex - 1.3, ey + 1.8, ex + 1.3, ey + 1.8, 0.7, bone);
         if (holds) staff(hx, hy);
     };
 
@@ -249,15 +224,15 @@ void DrawOgre(cairo_t* cr, Rgb skin, Rgb cloth, Rgb glow, int row, int frame) {
             const double hx = cx + side * 3.0 * (1 - std::fabs(f.x) * 0.5);
             const double fx = hx + side * 0.8 + f.x * s * 2.0;
             const double fy = 23.4 + f.y * s * 1.2 - (s > 0 ? s * 1.0 : 0.0);
-            Limb(cr, hx, bodyY + 3.5, fx, fy - 0.8, 3.0, skin);
+            kInk.Limb(cr, hx, bodyY + 3.5, fx, fy - 0.8, 3.0, skin);
             EllipsePath(cr, fx + f.x * 0.6, fy, 2.2, 1.1);
-            FillOutline(cr, Darken(skin, 0.3), Outline(skin), 0.5);
+            FillOutline(cr, Darken(skin, 0.3), kInk.Outline(skin), 0.5);
         }
     }
     if (std::fabs(f.x) > 0.01) arm(-ws, false);
     // The stooping barrel of a body, its belly and a loincloth.
     EllipsePath(cr, cx + f.x * 0.8, bodyY, 6.6, 6.0);
-    Shaded(cr, cx - 1.5, bodyY - 2.5, 7, skin);
+    kInk.Shaded(cr, cx - 1.5, bodyY - 2.5, 7, skin);
     if (!back) {
         EllipsePath(cr, cx + f.x * 1.8, bodyY + 1.6, 3.8 * (1 - std::fabs(f.x) * 0.35), 3.6);
         Source(cr, belly);
@@ -270,7 +245,7 @@ void DrawOgre(cairo_t* cr, Rgb skin, Rgb cloth, Rgb glow, int row, int frame) {
     cairo_line_to(cr, cx - 1.4 + swing * f.x * 0.4, bodyY + 7.4);
     cairo_line_to(cr, cx - 3.6, bodyY + 6.4);
     cairo_close_path(cr);
-    FillOutline(cr, cloth, Outline(cloth), kLine);
+    FillOutline(cr, cloth, kInk.Outline(cloth), kLine);
     cairo_rectangle(cr, cx - 4.8, bodyY + 2.9, 9.6, 1.1);
     FillOutline(cr, Hex(0x5A3A22), Hex(0x2A1A10), 0.4);
     // The head, small and low between the shoulders: brow, tusks, horns.
@@ -299,7 +274,7 @@ void DrawOgre(cairo_t* cr, Rgb skin, Rgb cloth, Rgb glow, int row, int frame) {
         FillOutline(cr, bone, Hex(0x5A4A3A), 0.45);
     }
     EllipsePath(cr, hx, hy, 3.4, 3.0);
-    Shaded(cr, hx - 0.8, hy - 1, 3.5, skin);
+    kInk.Shaded(cr, hx - 0.8, hy - 1, 3.5, skin);
     if (!back) {
         // The heavy brow and the eyes under it, the tusks from the jaw.
         cairo_rectangle(cr, hx - 2.6 + f.x * 0.8, hy - 1.4, 5.2 - std::fabs(f.x) * 1.6, 0.9);

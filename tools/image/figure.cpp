@@ -1,4 +1,5 @@
 #include "image/figure.h"
+#include "image/inked.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,23 +8,8 @@
 namespace velkan::image {
 namespace {
 
-constexpr double kLine = 0.75; // outline width in units
-
-Rgb Outline(Rgb c) {
-    return Darken(c, 0.6);
-}
-
-void Limb(cairo_t* cr, double x0, double y0, double x1, double y1, double width, Rgb c) {
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_move_to(cr, x0, y0);
-    cairo_line_to(cr, x1, y1);
-    cairo_set_line_width(cr, width + kLine * 1.6);
-    Source(cr, Outline(c));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, width);
-    Source(cr, c);
-    cairo_stroke(cr);
-}
+constexpr double kLine = kInkLine; // outline width in units
+constexpr Ink kInk{0.6};
 
 void DrawWeapon(cairo_t* cr, const FigureLook& look, double hx, double hy, Facing f, Pose pose) {
     const Rgb wood = Hex(0x7A5230);
@@ -32,25 +18,25 @@ void DrawWeapon(cairo_t* cr, const FigureLook& look, double hx, double hy, Facin
     case Weapon::Staff: {
         // Held upright and leaning out, clear of the head: a forked top with a glowing stone.
         const double tx = hx + (hx >= 12 ? 1.8 : -1.8) + f.x * 0.6;
-        Limb(cr, hx - (tx - hx) * 0.3, hy + 4, tx, hy - 10, 1.5, wood);
-        Limb(cr, tx - 1.2, hy - 11.8, tx, hy - 9.6, 0.8, wood);
-        Limb(cr, tx + 1.2, hy - 11.8, tx, hy - 9.6, 0.8, wood);
+        kInk.Limb(cr, hx - (tx - hx) * 0.3, hy + 4, tx, hy - 10, 1.5, wood);
+        kInk.Limb(cr, tx - 1.2, hy - 11.8, tx, hy - 9.6, 0.8, wood);
+        kInk.Limb(cr, tx + 1.2, hy - 11.8, tx, hy - 9.6, 0.8, wood);
         Glow(cr, tx, hy - 11, 3.6, look.accent, pose == Pose::Cast ? 1.0 : 0.75);
         cairo_arc(cr, tx, hy - 11, 1.5, 0, 2 * kPi);
-        FillOutline(cr, Lighten(look.accent, 0.5), Outline(look.accent), 0.4);
+        FillOutline(cr, Lighten(look.accent, 0.5), kInk.Outline(look.accent), 0.4);
         break;
     }
     case Weapon::Sword: {
         const double tx = hx + f.x * 5.5 + 1.5;
         const double ty = hy - 6 + f.y * 1.5;
-        Limb(cr, hx, hy, tx, ty, 1.2, metal);
-        Limb(cr, hx - 1.2, hy + 0.6, hx + 1.2, hy - 0.6, 0.9, look.trim);
+        kInk.Limb(cr, hx, hy, tx, ty, 1.2, metal);
+        kInk.Limb(cr, hx - 1.2, hy + 0.6, hx + 1.2, hy - 0.6, 0.9, look.trim);
         break;
     }
     case Weapon::Lance: {
         const double tx = hx + f.x * 7 + 2;
         const double ty = hy - 10 + f.y * 2;
-        Limb(cr, hx - (tx - hx) * 0.3, hy - (ty - hy) * 0.3, tx, ty, 0.9, wood);
+        kInk.Limb(cr, hx - (tx - hx) * 0.3, hy - (ty - hy) * 0.3, tx, ty, 0.9, wood);
         cairo_move_to(cr, tx, ty - 2.5);
         cairo_line_to(cr, tx + 1.1, ty + 0.8);
         cairo_line_to(cr, tx - 1.1, ty + 0.8);
@@ -60,25 +46,25 @@ void DrawWeapon(cairo_t* cr, const FigureLook& look, double hx, double hy, Facin
     }
     case Weapon::Book:
         RoundRectPath(cr, hx - 1.8, hy - 2.2, 3.6, 3.0, 0.5);
-        FillOutline(cr, look.accent, Outline(look.accent), 0.5);
+        FillOutline(cr, look.accent, kInk.Outline(look.accent), 0.5);
         break;
     case Weapon::Orb:
         Glow(cr, hx + f.x, hy - 2.5, 3.8, look.accent, 0.8);
         cairo_arc(cr, hx + f.x, hy - 2.5, 1.4, 0, 2 * kPi);
-        FillOutline(cr, Lighten(look.accent, 0.6), Outline(look.accent), 0.4);
+        FillOutline(cr, Lighten(look.accent, 0.6), kInk.Outline(look.accent), 0.4);
         break;
     case Weapon::Fan:
         cairo_move_to(cr, hx, hy);
         cairo_arc(cr, hx, hy, 3.6, -kPi * 0.95, -kPi * 0.25);
         cairo_close_path(cr);
-        FillOutline(cr, look.trim, Outline(look.trim), 0.5);
+        FillOutline(cr, look.trim, kInk.Outline(look.trim), 0.5);
         break;
     case Weapon::Gun: {
         // A long rifle with a wooden stock.
         const double tx = hx + f.x * 6.5;
         const double ty = hy + f.y * 3.0 - 0.5;
-        Limb(cr, hx - f.x * 1.8, hy - f.y * 0.8 + 0.4, hx, hy, 2.0, wood);
-        Limb(cr, hx, hy, tx, ty, 1.7, Hex(0x4A4A52));
+        kInk.Limb(cr, hx - f.x * 1.8, hy - f.y * 0.8 + 0.4, hx, hy, 2.0, wood);
+        kInk.Limb(cr, hx, hy, tx, ty, 1.7, Hex(0x4A4A52));
         break;
     }
     case Weapon::None:
@@ -91,8 +77,8 @@ void DrawHeadgearBack(cairo_t* cr, const FigureLook& look, double cx, double cy,
     if (look.headgear == Headgear::Band) {
         // Ribbon ends trailing behind the head.
         const double bx = cx - f.x * r * 0.9;
-        Limb(cr, bx, cy - 0.8, bx - f.x * 2.5 + 0.8, cy + 2.5, 0.9, look.trim);
-        Limb(cr, bx, cy - 0.8, bx - f.x * 2.0 - 0.9, cy + 3.2, 0.9, look.trim);
+        kInk.Limb(cr, bx, cy - 0.8, bx - f.x * 2.5 + 0.8, cy + 2.5, 0.9, look.trim);
+        kInk.Limb(cr, bx, cy - 0.8, bx - f.x * 2.0 - 0.9, cy + 3.2, 0.9, look.trim);
     }
 }
 
@@ -119,21 +105,21 @@ void DrawHeadgear(cairo_t* cr, const FigureLook& look, double cx, double cy, dou
             cairo_new_path(cr);
             cairo_arc(cr, cx, cy, r + 0.9, 0, 2 * kPi);
         }
-        FillOutline(cr, Darken(look.coat, 0.1), Outline(look.coat), kLine);
+        FillOutline(cr, Darken(look.coat, 0.1), kInk.Outline(look.coat), kLine);
         break;
     }
     case Headgear::WitchHat: {
         // A pointed hat whose tip bends back, kept low enough to stay inside the cell.
         const double brimY = cy - r * 0.45;
         EllipsePath(cr, cx, brimY, r * 1.4, r * 0.36);
-        FillOutline(cr, look.coat, Outline(look.coat), kLine);
+        FillOutline(cr, look.coat, kInk.Outline(look.coat), kLine);
         cairo_move_to(cr, cx - r * 0.8, brimY);
         cairo_curve_to(cr, cx - r * 0.5, brimY - r * 0.8, cx - f.x * 1.0, brimY - r * 1.0,
                        cx - f.x * 2.5 - 2.6, brimY - r * 1.1);
         cairo_curve_to(cr, cx + r * 0.1, brimY - r * 0.8, cx + r * 0.6, brimY - r * 0.6,
                        cx + r * 0.8, brimY);
         cairo_close_path(cr);
-        FillOutline(cr, look.coat, Outline(look.coat), kLine);
+        FillOutline(cr, look.coat, kInk.Outline(look.coat), kLine);
         cairo_rectangle(cr, cx - r * 0.72, brimY - r * 0.3, r * 1.44, r * 0.26);
         Source(cr, look.trim);
         cairo_fill(cr);
@@ -153,7 +139,7 @@ void DrawHeadgear(cairo_t* cr, const FigureLook& look, double cx, double cy, dou
                        cx - f.x * 5 - 2.5, cy - r - 0.5);
         cairo_curve_to(cr, cx - f.x * 3, cy - r - 0.2, cx + 1, cy - r, cx + 1.2, cy - r + 0.8);
         cairo_close_path(cr);
-        FillOutline(cr, look.trim, Outline(look.trim), 0.5);
+        FillOutline(cr, look.trim, kInk.Outline(look.trim), 0.5);
         break;
     case Headgear::None:
         break;
@@ -165,7 +151,7 @@ void DrawHeadgear(cairo_t* cr, const FigureLook& look, double cx, double cy, dou
 void DrawHairBack(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing f,
                   double sway) {
     const double r = 5.0 * look.headScale;
-    const Rgb line = Outline(look.hair);
+    const Rgb line = kInk.Outline(look.hair);
     switch (look.hairStyle) {
     case Hair::Long: {
         // Seen from the side, the locks fall behind the head's centre; from behind they stop
@@ -204,7 +190,7 @@ void DrawHairBack(cairo_t* cr, const FigureLook& look, double cx, double cy, Fac
         Source(cr, look.hair);
         cairo_stroke(cr);
         cairo_arc(cr, bx - f.x * 0.6, by + 0.3, 1.1, 0, 2 * kPi);
-        FillOutline(cr, look.trim, Outline(look.trim), 0.4);
+        FillOutline(cr, look.trim, kInk.Outline(look.trim), 0.4);
         break;
     }
     case Hair::TwinTails:
@@ -224,7 +210,7 @@ void DrawHairBack(cairo_t* cr, const FigureLook& look, double cx, double cy, Fac
             Source(cr, look.hair);
             cairo_stroke(cr);
             cairo_arc(cr, bx, by, 1.0, 0, 2 * kPi);
-            FillOutline(cr, look.trim, Outline(look.trim), 0.4);
+            FillOutline(cr, look.trim, kInk.Outline(look.trim), 0.4);
         }
         break;
     case Hair::Bun: {
@@ -259,7 +245,7 @@ void DrawSpikes(cairo_t* cr, const FigureLook& look, double cx, double cy, Facin
         cairo_line_to(cr, cx + std::cos(tip) * reach, cy + std::sin(tip) * reach);
         cairo_line_to(cr, cx + std::cos(a + 0.3) * r * 0.8, cy + std::sin(a + 0.3) * r * 0.8);
         cairo_close_path(cr);
-        FillOutline(cr, look.hair, Outline(look.hair), kLine * 0.8);
+        FillOutline(cr, look.hair, kInk.Outline(look.hair), kLine * 0.8);
     }
 }
 
@@ -274,7 +260,7 @@ void DrawScarfEnds(cairo_t* cr, const FigureLook& look, double cx, double neckY,
         cairo_curve_to(cr, bx - f.x * 3, neckY + 3, ex + f.x * 1.5, ey - 3, ex, ey);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
         cairo_set_line_width(cr, 1.8 + kLine * 1.6);
-        Source(cr, Outline(look.trim));
+        Source(cr, kInk.Outline(look.trim));
         cairo_stroke_preserve(cr);
         cairo_set_line_width(cr, 1.8);
         Source(cr, look.trim);
@@ -288,7 +274,8 @@ void DrawHead(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing 
     const bool back = f.y < -0.35;
     // Head shape.
     cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
-    FillOutline(cr, back ? look.hair : look.skin, Outline(back ? look.hair : look.skin), kLine);
+    FillOutline(cr, back ? look.hair : look.skin, kInk.Outline(back ? look.hair : look.skin),
+                kLine);
     if (back) {
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
         FillShaded(cr, cx, cy, r, look.hair);
@@ -324,11 +311,11 @@ void DrawHead(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing 
         // Side lock on the back side of a turned head.
         if (std::fabs(f.x) > 0.3) {
             EllipsePath(cr, cx - f.x * r * 0.7, cy + 0.5, r * 0.42, r * 0.75);
-            FillOutline(cr, look.hair, Outline(look.hair), 0.5);
+            FillOutline(cr, look.hair, kInk.Outline(look.hair), 0.5);
         }
         cairo_arc(cr, cx, cy, r, 0, 2 * kPi);
         cairo_set_line_width(cr, kLine);
-        Source(cr, Outline(look.skin));
+        Source(cr, kInk.Outline(look.skin));
         cairo_stroke(cr);
         // Eyes.
         const double ey = cy + r * 0.22;
@@ -376,7 +363,7 @@ void DrawHead(cairo_t* cr, const FigureLook& look, double cx, double cy, Facing 
         cairo_curve_to(cr, bx + r * 0.3, cy + r * 0.75, bx - r * 0.3, cy + r * 0.75, bx - r * 0.75,
                        cy + r * 0.35);
         cairo_close_path(cr);
-        FillOutline(cr, look.hair, Outline(look.hair), kLine * 0.8);
+        FillOutline(cr, look.hair, kInk.Outline(look.hair), kLine * 0.8);
     }
     if (look.hairStyle == Hair::Spiky && look.headgear != Headgear::Hood) {
         DrawSpikes(cr, look, cx, cy, f);
@@ -395,7 +382,7 @@ void DrawCape(cairo_t* cr, const FigureLook& look, double cx, double top, double
     cairo_curve_to(cr, cx - w - 1.2 - f.x * swing, top + 8, cx - w - 1.5, top + 5 + bob, cx - w,
                    top + bob);
     cairo_close_path(cr);
-    FillOutline(cr, Darken(look.coat, 0.35), Outline(look.coat), kLine);
+    FillOutline(cr, Darken(look.coat, 0.35), kInk.Outline(look.coat), kLine);
 }
 
 } // namespace
@@ -473,7 +460,7 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
             const double fx = cx + side * lat * (1 - std::fabs(f.x) * 0.5) + f.x * s * 2.2;
             const double fy = 23.6 + f.y * s * 1.5 - (s > 0 ? s * 1.3 : 0.0);
             const double kneeUp = pose == Pose::Rest ? 1.8 : 0;
-            Limb(cr, cx + side * lat * 0.8, hipY, fx, fy - kneeUp, legW, look.legs);
+            kInk.Limb(cr, cx + side * lat * 0.8, hipY, fx, fy - kneeUp, legW, look.legs);
             EllipsePath(cr, fx + f.x * 0.5, fy - kneeUp + 0.1, 1.5, 0.95);
             FillOutline(cr, Darken(look.legs, 0.35), Darken(look.legs, 0.7), 0.4);
         }
@@ -490,7 +477,7 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         cairo_curve_to(cr, cx + w * 0.5, hem + 0.9, cx - w * 0.5, hem + 0.9,
                        cx - w * 1.42 + swing * f.x * 0.6, hem);
         cairo_close_path(cr);
-        FillOutline(cr, Darken(look.coat, 0.1), Outline(look.coat), kLine);
+        FillOutline(cr, Darken(look.coat, 0.1), kInk.Outline(look.coat), kLine);
         cairo_move_to(cr, cx - w * 1.38 + swing * f.x * 0.6, hem - 0.9);
         cairo_curve_to(cr, cx - w * 0.5, hem, cx + w * 0.5, hem, cx + w * 1.38 + swing * f.x * 0.6,
                        hem - 0.9);
@@ -507,9 +494,9 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         const double hx =
             sx + side * 0.8 - f.x * swing * side * 1.6 + f.x * (pose == Pose::Cast ? 2.5 : 0);
         const double hy = shoulderY + 5.0 + reach - f.y * swing * side * 0.4;
-        Limb(cr, sx, shoulderY + 0.8, hx, hy, 1.9, look.coat);
+        kInk.Limb(cr, sx, shoulderY + 0.8, hx, hy, 1.9, look.coat);
         cairo_arc(cr, hx, hy, 1.05, 0, 2 * kPi);
-        FillOutline(cr, look.skin, Outline(look.skin), 0.45);
+        FillOutline(cr, look.skin, kInk.Outline(look.skin), 0.45);
         return std::pair<double, double>(hx, hy);
     };
     const int weaponSide = f.x > 0.01 ? 1 : (f.x < -0.01 ? -1 : 1);
@@ -530,7 +517,7 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
     FillShaded(cr, cx, bodyTop + 2, 6, look.coat);
     cairo_append_path(cr, body);
     cairo_set_line_width(cr, kLine);
-    Source(cr, Outline(look.coat));
+    Source(cr, kInk.Outline(look.coat));
     cairo_stroke(cr);
     cairo_path_destroy(body);
     if (look.skirt) {
@@ -540,7 +527,7 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
         cairo_curve_to(cr, cx + bw * 0.5, hipY + 3.4, cx - bw * 0.5, hipY + 3.4, cx - bw * 1.45,
                        hipY + 2.6);
         cairo_close_path(cr);
-        FillOutline(cr, Darken(look.coat, 0.12), Outline(look.coat), kLine);
+        FillOutline(cr, Darken(look.coat, 0.12), kInk.Outline(look.coat), kLine);
     }
     // Belt and collar in the trim colour.
     cairo_rectangle(cr, cx - bw * 1.02, hipY - 1.5, bw * 2.04, 1.1);
@@ -562,7 +549,7 @@ void DrawHumanoid(cairo_t* cr, const FigureLook& look, int row, int frame, Pose 
     if (look.scarf) {
         // The wrap round the neck.
         RoundRectPath(cr, cx - 2.6, shoulderY - 0.9, 5.2, 1.9, 0.8);
-        FillOutline(cr, look.trim, Outline(look.trim), 0.5);
+        FillOutline(cr, look.trim, kInk.Outline(look.trim), 0.5);
     }
 
     // Front arm(s) and the weapon.

@@ -3,17 +3,15 @@
 #include <cmath>
 
 #include "image/figure.h"
+#include "image/inked.h"
 
 namespace velkan::image {
 namespace {
 
-constexpr double kLine = 0.75;
+constexpr double kLine = kInkLine; // outline width in units
+constexpr Ink kInk{0.62};
 const Rgb kWood = Hex(0x6A4428);
 const Rgb kIron = Hex(0x4A4E58);
-
-Rgb Outline(Rgb c) {
-    return Darken(c, 0.62);
-}
 
 struct Vec {
     double x = 0, y = 0;
@@ -27,26 +25,7 @@ Vec operator*(Vec a, double k) {
 }
 
 void Limb(cairo_t* cr, Vec a, Vec b, double width, Rgb c, bool round = true) {
-    cairo_set_line_cap(cr, round ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
-    cairo_move_to(cr, a.x, a.y);
-    cairo_line_to(cr, b.x, b.y);
-    cairo_set_line_width(cr, width + kLine * 1.6);
-    Source(cr, Outline(c));
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, width);
-    Source(cr, c);
-    cairo_stroke(cr);
-}
-
-void Shaded(cairo_t* cr, double cx, double cy, double r, Rgb c, double line = kLine) {
-    cairo_path_t* path = cairo_copy_path(cr);
-    FillShaded(cr, cx, cy, r, c);
-    cairo_append_path(cr, path);
-    cairo_set_line_width(cr, line);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    Source(cr, Outline(c));
-    cairo_stroke(cr);
-    cairo_path_destroy(path);
+    kInk.Limb(cr, a.x, a.y, b.x, b.y, width, c, round);
 }
 
 // A glint of the eyes in the dark of a visor: whole texels, so that they survive the crisp
@@ -119,7 +98,7 @@ void DrawLegs(cairo_t* cr, const TroopLook& look, const Frame& fr, TroopPose pos
             Limb(cr, knee, {fx, fy - 0.6}, legW * 0.9, greave);
             // Knee cop and a broad iron boot.
             cairo_arc(cr, knee.x, knee.y, legW * 0.55, 0, 2 * kPi);
-            Shaded(cr, knee.x, knee.y, legW * 0.6, look.plate, 0.4);
+            kInk.Shaded(cr, knee.x, knee.y, legW * 0.6, look.plate, 0.4);
             EllipsePath(cr, fx + fr.f.x * 0.7, fy + 0.1, 1.9, 1.05);
             FillOutline(cr, kIron, Darken(kIron, 0.6), 0.45);
         }
@@ -144,7 +123,7 @@ void DrawCape(cairo_t* cr, const TroopLook& look, const Frame& fr) {
     cairo_curve_to(cr, fr.cx - w - 1.8 + flow, hem - 3, top.x - w - 1.6, top.y + 4, top.x - w,
                    top.y);
     cairo_close_path(cr);
-    Shaded(cr, top.x, top.y + 4, 8, Darken(look.cloth, 0.2));
+    kInk.Shaded(cr, top.x, top.y + 4, 8, Darken(look.cloth, 0.2));
 }
 
 void DrawTorso(cairo_t* cr, const TroopLook& look, const Frame& fr) {
@@ -158,7 +137,7 @@ void DrawTorso(cairo_t* cr, const TroopLook& look, const Frame& fr) {
     cairo_line_to(cr, fr.cx + waist * 1.05 + fr.swing * fr.f.x * 0.5, hip + 3.6);
     cairo_line_to(cr, fr.cx - waist * 1.05 + fr.swing * fr.f.x * 0.5, hip + 3.6);
     cairo_close_path(cr);
-    FillOutline(cr, look.cloth, Outline(look.cloth), kLine);
+    FillOutline(cr, look.cloth, kInk.Outline(look.cloth), kLine);
     cairo_rectangle(cr, fr.cx - waist * 0.95, hip + 2.2, waist * 1.9, 0.9);
     Source(cr, look.trim);
     cairo_fill(cr);
@@ -169,7 +148,7 @@ void DrawTorso(cairo_t* cr, const TroopLook& look, const Frame& fr) {
     cairo_line_to(cr, fr.cx - waist, hip);
     cairo_curve_to(cr, fr.cx - waist, hip - 2.5, s.x - bw * 1.02, s.y + 3.5, s.x - bw, s.y + 0.4);
     cairo_close_path(cr);
-    Shaded(cr, s.x - 0.5, s.y + 2, 6.5, look.plate);
+    kInk.Shaded(cr, s.x - 0.5, s.y + 2, 6.5, look.plate);
     // The tabard's front (or back) panel with its band, the belt.
     const double pw = bw * 0.55;
     const double px = s.x + (fr.back ? -1 : 1) * fr.f.x * 0.9;
@@ -178,7 +157,7 @@ void DrawTorso(cairo_t* cr, const TroopLook& look, const Frame& fr) {
     cairo_line_to(cr, fr.cx + (px - s.x) + pw * 1.05, hip);
     cairo_line_to(cr, fr.cx + (px - s.x) - pw * 1.05, hip);
     cairo_close_path(cr);
-    FillOutline(cr, look.cloth, Outline(look.cloth), 0.5);
+    FillOutline(cr, look.cloth, kInk.Outline(look.cloth), 0.5);
     // The badge of the company on the chest.
     if (!fr.back) {
         const double by = s.y + 2.4;
@@ -203,14 +182,14 @@ void DrawPauldron(cairo_t* cr, const TroopLook& look, const Frame& fr, int side)
     cairo_arc(cr, p.x, p.y, rx, kPi * 0.95, kPi * 2.05);
     cairo_curve_to(cr, p.x + rx, p.y + 1.6, p.x - rx, p.y + 1.6, p.x - rx, p.y + 0.1);
     cairo_close_path(cr);
-    Shaded(cr, p.x - 0.5, p.y - 0.6, rx, look.plate);
+    kInk.Shaded(cr, p.x - 0.5, p.y - 0.6, rx, look.plate);
     if (look.helm == TroopHelm::Horned) {
         // Spikes on the champion's shoulders.
         cairo_move_to(cr, p.x - 0.8, p.y - rx * 0.8);
         cairo_line_to(cr, p.x + side * 1.2, p.y - rx - 2.0);
         cairo_line_to(cr, p.x + 0.9, p.y - rx * 0.7);
         cairo_close_path(cr);
-        FillOutline(cr, look.trim, Outline(look.trim), 0.4);
+        FillOutline(cr, look.trim, kInk.Outline(look.trim), 0.4);
     } else {
         cairo_move_to(cr, p.x - rx * 0.8, p.y + 0.6);
         cairo_curve_to(cr, p.x - rx * 0.3, p.y + 1.2, p.x + rx * 0.3, p.y + 1.2, p.x + rx * 0.8,
@@ -259,7 +238,7 @@ void DrawHelm(cairo_t* cr, const TroopLook& look, const Frame& fr) {
                        by - 1.2 + std::fabs(fr.f.x) * 2.2);
         cairo_curve_to(cr, tx + fr.f.x * 0.4, by - 1.6, bx + 1.3, by - 2.2, bx + 1.1, by + 0.6);
         cairo_close_path(cr);
-        Shaded(cr, bx, by - 2.5, 4, look.feather, 0.5);
+        kInk.Shaded(cr, bx, by - 2.5, 4, look.feather, 0.5);
     }
     switch (look.helm) {
     case TroopHelm::Kettle: {
@@ -272,9 +251,9 @@ void DrawHelm(cairo_t* cr, const TroopLook& look, const Frame& fr) {
         cairo_new_path(cr);
         cairo_arc(cr, h.x, h.y - 0.4, r * 0.92, kPi, 2 * kPi);
         cairo_close_path(cr);
-        Shaded(cr, h.x - 0.6, h.y - 1.5, r, look.plate);
+        kInk.Shaded(cr, h.x - 0.6, h.y - 1.5, r, look.plate);
         EllipsePath(cr, h.x, h.y - 0.2, r * 1.85, r * 0.42);
-        Shaded(cr, h.x - 1, h.y - 0.6, r * 1.6, Darken(look.plate, 0.08));
+        kInk.Shaded(cr, h.x - 1, h.y - 0.6, r * 1.6, Darken(look.plate, 0.08));
         glints(h.y + 2.0);
         break;
     }
@@ -294,10 +273,10 @@ void DrawHelm(cairo_t* cr, const TroopLook& look, const Frame& fr) {
         cairo_curve_to(cr, h.x + w * 0.4, h.y + r * 1.15, h.x - w * 0.4, h.y + r * 1.15,
                        h.x - w * 1.02, h.y + r * 0.95);
         cairo_close_path(cr);
-        Shaded(cr, h.x - 0.8, h.y - 1, r * 1.2, look.plate);
+        kInk.Shaded(cr, h.x - 0.8, h.y - 1, r * 1.2, look.plate);
         if (look.helm == TroopHelm::Bucket) {
             EllipsePath(cr, h.x, top + 0.6, w, 0.7);
-            FillOutline(cr, Lighten(look.plate, 0.25), Outline(look.plate), 0.4);
+            FillOutline(cr, Lighten(look.plate, 0.25), kInk.Outline(look.plate), 0.4);
         }
         if (!fr.back) {
             const double sw = w * (1.45 - std::fabs(fr.f.x) * 0.55);
@@ -321,7 +300,7 @@ void DrawHelm(cairo_t* cr, const TroopLook& look, const Frame& fr) {
     case TroopHelm::Goggles: {
         // A sapper's leather cap with ear flaps and brass goggles; the jaw bare below.
         cairo_arc(cr, h.x, h.y + 0.4, r * 0.9, 0, 2 * kPi);
-        FillOutline(cr, look.eyes, Outline(look.eyes), kLine);
+        FillOutline(cr, look.eyes, kInk.Outline(look.eyes), kLine);
         cairo_new_path(cr);
         cairo_arc(cr, h.x, h.y - 0.2, r * 0.98, kPi * 0.92, kPi * 2.08);
         cairo_line_to(cr, h.x + r * 0.98, h.y + r * 0.75);
@@ -335,7 +314,7 @@ void DrawHelm(cairo_t* cr, const TroopLook& look, const Frame& fr) {
             cairo_new_path(cr);
             cairo_arc(cr, h.x, h.y, r, 0, 2 * kPi);
         }
-        Shaded(cr, h.x - 0.8, h.y - 1.2, r * 1.2, look.cloth);
+        kInk.Shaded(cr, h.x - 0.8, h.y - 1.2, r * 1.2, look.cloth);
         cairo_rectangle(cr, h.x - r, h.y - 1.0, 2 * r, 0.9);
         Source(cr, Hex(0x2A2018));
         cairo_fill(cr);
@@ -359,13 +338,13 @@ void DrawHelm(cairo_t* cr, const TroopLook& look, const Frame& fr) {
                            hx + side * 3.2, hy - 6.4);
             cairo_curve_to(cr, hx + side * 4.9, hy - 4.0, hx + side * 4.2, hy + 0.6, hx, hy + 1.2);
             cairo_close_path(cr);
-            Shaded(cr, hx + side, hy - 2, 3, Hex(0xF0E4C4), 0.5);
+            kInk.Shaded(cr, hx + side, hy - 2, 3, Hex(0xF0E4C4), 0.5);
         }
         cairo_arc(cr, h.x, h.y, r, kPi * 0.9, kPi * 2.1);
         cairo_line_to(cr, h.x + r * 0.55, h.y + r * 1.1);
         cairo_line_to(cr, h.x - r * 0.55, h.y + r * 1.1);
         cairo_close_path(cr);
-        Shaded(cr, h.x - 0.8, h.y - 1, r * 1.2, look.plate);
+        kInk.Shaded(cr, h.x - 0.8, h.y - 1, r * 1.2, look.plate);
         if (!fr.back) {
             const double sw = r * (1.5 - std::fabs(fr.f.x) * 0.55);
             const double sx = h.x + fr.f.x * r * 0.5;
@@ -393,7 +372,7 @@ void DrawKiteShield(cairo_t* cr, const TroopLook& look, double x, double y, doub
     cairo_curve_to(cr, x - w * 0.5, y + h * 0.3, x - w * 1.05, y + h * 0.05, x - w, y - h * 0.42);
     cairo_close_path(cr);
     cairo_path_t* path = cairo_copy_path(cr);
-    Shaded(cr, x - w * 0.3, y - h * 0.2, h * 0.6, look.accent);
+    kInk.Shaded(cr, x - w * 0.3, y - h * 0.2, h * 0.6, look.accent);
     // A gold rim and a cross on the field.
     cairo_append_path(cr, path);
     cairo_set_line_width(cr, 0.8);
@@ -472,7 +451,7 @@ void DrawGreatAxe(cairo_t* cr, const TroopLook& look, Vec low, Vec high) {
     cairo_curve_to(cr, b.x + n.x * 2.0, b.y + n.y * 2.0, a.x + n.x * 2.0, a.y + n.y * 2.0, a.x,
                    a.y);
     cairo_close_path(cr);
-    Shaded(cr, (a.x + b.x) / 2 + n.x * 2, (a.y + b.y) / 2 + n.y * 2, 4, Hex(0xD0D4DE), 0.5);
+    kInk.Shaded(cr, (a.x + b.x) / 2 + n.x * 2, (a.y + b.y) / 2 + n.y * 2, 4, Hex(0xD0D4DE), 0.5);
     // A back spike and the gold collar.
     Limb(cr, high + u * -2.6, high + u * -2.6 + n * -2.4, 0.8, Hex(0xC8CCD6), false);
     Limb(cr, high + u * -1.6, high + u * -4.4, 1.8, look.trim, false);
@@ -555,7 +534,7 @@ void DrawArms(cairo_t* cr, const TroopLook& look, const Frame& fr, TroopPose pos
         DrawArm(cr, look, fr, ws, hand);
         const Vec bomb = hand + Vec{0, -2.0};
         cairo_arc(cr, bomb.x, bomb.y, 2.3, 0, 2 * kPi);
-        Shaded(cr, bomb.x - 0.3, bomb.y - 0.3, 2.3, Hex(0x34343C));
+        kInk.Shaded(cr, bomb.x - 0.3, bomb.y - 0.3, 2.3, Hex(0x34343C));
         Limb(cr, bomb + Vec{0.6, -2.0}, bomb + Vec{1.6, -3.4}, 0.5, Hex(0xC8A060));
         Glow(cr, bomb.x + 1.7, bomb.y - 3.6, 2.0, Hex(0xFFB03A), 0.9);
         cairo_rectangle(cr, bomb.x + 1.2, bomb.y - 4.1, 1.0, 1.0);
@@ -605,7 +584,7 @@ void DrawTroop(cairo_t* cr, const TroopLook& look, int row, int frame, TroopPose
     if (!fr.back && look.arms == TroopArms::Cannon) {
         const Vec k = Upper(fr, fr.cx - fr.f.x * 3.2, fr.shoulderY + 2.5);
         RoundRectPath(cr, k.x - 2.6, k.y - 2.4, 5.2, 5.0, 1.2);
-        FillOutline(cr, kWood, Outline(kWood), kLine);
+        FillOutline(cr, kWood, kInk.Outline(kWood), kLine);
     }
     if (!fr.back && look.arms == TroopArms::Crossbow) {
         const Vec q = Upper(fr, fr.cx - fr.f.x * 2.6 + 2.4, fr.shoulderY + 1.0);

@@ -1,12 +1,14 @@
-// Pieces of the AVX2 span loops that several of them share (span_avx2.cpp, span_fused.cpp),
-// compiled for AVX2 inside functions that are themselves only called where the processor
-// has it. Included only where VELKAN_SPAN_AVX2 is defined.
+// Pieces of the AVX2 span loops that several of them share (span_avx2.cpp, span_fused.cpp,
+// span_normal_avx2.cpp), compiled for AVX2 inside functions that are themselves only called
+// where the processor has it. Included only where those files build their AVX2 loops.
 #pragma once
 
 #include <immintrin.h>
 
 #include <cstdint>
 #include <cstring>
+
+#include "pixel_math.h"
 
 #define AVX2_FUNCTION __attribute__((target("avx2")))
 #define AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
@@ -82,6 +84,90 @@ AVX2_INLINE long long TexelPair(const std::uint32_t* p) {
 // x / 255 rounded per 16-bit lane, as Div255x8.
 AVX2_INLINE __m256i Div255x16(__m256i x) {
     return _mm256_mulhi_epu16(_mm256_add_epi16(x, _mm256_set1_epi16(128)), _mm256_set1_epi16(257));
+}
+
+// Eight texels from `from`; a tail group (`tail`) loads only the lanes of `inTail`, the
+// others being 0.
+AVX2_INLINE __m256i LoadTexels(const std::uint32_t* from, bool tail, __m256i inTail) {
+    return tail ? _mm256_maskload_epi32(reinterpret_cast<const int*>(from), inTail)
+                : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(from));
+}
+
+// The channels of the texels `s` in 16-bit lanes (slo, shi); with Modulate, each multiplied
+// by its channel of `factors` (in 16-bit lanes) and divided by 255, and `s` repacked from
+// them.
+template <bool Modulate>
+AVX2_INLINE void ModulateTexels(__m256i& s, __m256i& slo, __m256i& shi, __m256i factors) {
+    const __m256i zero = _mm256_setzero_si256();
+    slo = _mm256_unpacklo_epi8(s, zero);
+    shi = _mm256_unpackhi_epi8(s, zero);
+    if constexpr (Modulate) {
+        slo = Div255x16(_mm256_mullo_epi16(slo, factors));
+        shi = Div255x16(_mm256_mullo_epi16(shi, factors));
+        s = _mm256_packus_epi16(slo, shi);
+    }
+}
+
+// The Normal blend's shortcut: where every passing pixel (`pass`, its byte mask `passing`) is
+// opaque (the inside of a sprite, or its outline against transparent texels) the passing
+// pixels take their texels as they are, (s * 255 + d * 0) / 255 being s, and the others keep
+// theirs. Returns 1 when it stored them, 0 when some passing pixel is translucent. `masked`:
+// the eight pixels at p do not all lie in the target, so only the passing ones are touched.
+template <bool Padding>
+AVX2_INLINE bool StoreOpaqueTexels(int* p, __m256i s, __m256i alpha, __m256i pass, int passing,
+                                   bool masked) {
+    const __m256i translucent =
+        _mm256_andnot_si256(_mm256_cmpeq_epi32(alpha, _mm256_set1_epi32(255)), pass);
+    if (!_mm256_testz_si256(translucent, translucent)) return false;
+    __m256i r = s;
+    if constexpr (Padding) r = _mm256_or_si256(r, _mm256_set1_epi32(int(0xFF000000u)));
+    if (masked) {
+        _mm256_maskstore_epi32(p, pass, r);
+        return true;
+    }
+    if (passing != -1) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        r = _mm256_blendv_epi8(d, r, pass);
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
+    return true;
+}
+
+// The texels `s` (channels slo, shi in 16-bit lanes) into the target pixels `d` at p by the
+// blend Kind (Replace, Normal or Add), stored where `pass` (byte mask `passing`); the others
+// keep their pixels. `masked` as for StoreOpaqueTexels.
+template <int Kind, bool Padding>
+AVX2_INLINE void BlendStore(int* p, __m256i s, __m256i slo, __m256i shi, __m256i d, __m256i pass,
+                            int passing, bool masked) {
+    __m256i r;
+    if constexpr (Kind == int(BlendKind::Replace)) {
+        r = s;
+    } else {
+        const __m256i zero = _mm256_setzero_si256();
+        const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
+        const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
+        if constexpr (Kind == int(BlendKind::Normal)) {
+            const __m256i max = _mm256_set1_epi16(255);
+            const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
+            const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
+            const __m256i lo = Div255x16(_mm256_add_epi16(
+                _mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
+            const __m256i hi = Div255x16(_mm256_add_epi16(
+                _mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
+            r = _mm256_packus_epi16(lo, hi);
+        } else {
+            const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
+            const __m256i hi = Div255x16(_mm256_mullo_epi16(shi, ahi));
+            r = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
+        }
+    }
+    if constexpr (Padding) r = _mm256_or_si256(r, _mm256_set1_epi32(int(0xFF000000u)));
+    if (masked) {
+        _mm256_maskstore_epi32(p, pass, r);
+    } else {
+        if (passing != -1) r = _mm256_blendv_epi8(d, r, pass);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), r);
+    }
 }
 
 } // namespace d3d8_internal
