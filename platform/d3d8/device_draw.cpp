@@ -53,16 +53,23 @@ VertexLayout LayoutOf(DWORD fvf) {
 
 // Into the vertex in place: a vertex built on the stack and copied out is read back whole
 // while its parts are still being stored, which stalls.
+// Every field is stored once: what the vertex lacks gets ScreenVertex's defaults.
 void Fetch(const std::uint8_t* p, const VertexLayout& layout, ScreenVertex& v) {
-    v = ScreenVertex{};
     std::memcpy(&v.x, p, 4);
     std::memcpy(&v.y, p + 4, 4);
     std::memcpy(&v.z, p + 8, 4);
     std::memcpy(&v.rhw, p + 12, 4);
+    v.diffuse = 0xFFFFFFFFu;
+    v.specular = 0;
     if (layout.diffuse >= 0) std::memcpy(&v.diffuse, p + layout.diffuse, 4);
     if (layout.specular >= 0) std::memcpy(&v.specular, p + layout.specular, 4);
-    for (int i = 0; i < layout.texCount; ++i)
-        std::memcpy(v.tex[i].data(), p + layout.tex[i], 8);
+    for (int i = 0; i < kMaxTextureSets; ++i) {
+        if (i < layout.texCount) {
+            std::memcpy(v.tex[i].data(), p + layout.tex[i], 8);
+        } else {
+            v.tex[i] = {0.0f, 0.0f};
+        }
+    }
 }
 
 // Vertices that `count` primitives of `type` use; 0 for an unknown type.
@@ -246,7 +253,9 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
     if (primitiveCount > Profile().caps.MaxPrimitiveCount) return D3DERR_INVALIDCALL;
     const UINT count = VertexCount(type, primitiveCount);
     if (count == 0 && primitiveCount != 0) return D3DERR_INVALIDCALL;
-    if (!FvfLayoutOf(vertexShader_).pretransformed) {
+    // Pre-transformed positions (FvfLayoutOf's `pretransformed`, without the whole layout).
+    if (IsShaderHandle(vertexShader_) ||
+        (vertexShader_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW) {
         return DrawTransformed(type, count, vertexBase, vertexLimit, stride, start, indices,
                                indexSize, baseVertex);
     }
@@ -254,14 +263,23 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
     if (!layout.valid || stride < layout.size || vertexBase == nullptr) return D3DERR_INVALIDCALL;
     if (primitiveCount == 0) return D3D_OK;
 
+    // Vertices in order: the last one must be there, then all are.
+    if (indices == nullptr) {
+        if (std::uint64_t(start) + count > vertexLimit) return D3DERR_INVALIDCALL;
+        if (condition_ != Condition::Operational) return D3D_OK; // a lost device draws nothing
+        screenVertices_.resize(count);
+        const std::uint8_t* p = vertexBase + std::size_t(start) * stride;
+        for (UINT i = 0; i < count; ++i, p += stride)
+            Fetch(p, layout, screenVertices_[i]);
+        Rasterize(type, screenVertices_.data(), count);
+        return D3D_OK;
+    }
     // Vertex numbers, checked against the vertices there are before anything is drawn.
     std::vector<UINT>& numbers = vertexNumbers_;
     numbers.resize(count);
     for (UINT i = 0; i < count; ++i) {
         std::uint64_t n;
-        if (indices == nullptr) {
-            n = std::uint64_t(start) + i;
-        } else if (indexSize == 2) {
+        if (indexSize == 2) {
             std::uint16_t v;
             std::memcpy(&v, static_cast<const std::uint8_t*>(indices) + std::size_t(i) * 2, 2);
             n = std::uint64_t(baseVertex) + v;
@@ -295,7 +313,7 @@ void Device::Rasterize(D3DPRIMITIVETYPE type, const ScreenVertex* vertices, std:
         }
         queue_->AddDraw(state, builtSerial_, used.data(), int(used.size()), type, vertices, count);
     } else {
-        raster_.Begin(state);
+        raster_.Begin(state, 0, Rasterizer::kAllRows, builtSerial_);
         RasterizePrimitives(raster_, type, vertices, count);
     }
     renderTarget_.Get()->MarkChanged();

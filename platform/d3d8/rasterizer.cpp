@@ -29,9 +29,10 @@ std::int64_t FloorToInt(double t) {
     return double(truncated) > t ? truncated - 1 : truncated;
 }
 
+// Finite, within the guard band (which a NaN or an infinity is not).
 bool Usable(const ScreenVertex& v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z) && std::isfinite(v.rhw) &&
-           std::fabs(v.x) <= kGuardBand && std::fabs(v.y) <= kGuardBand;
+    return (std::fabs(v.x) <= kGuardBand) & (std::fabs(v.y) <= kGuardBand) & std::isfinite(v.z) &
+           std::isfinite(v.rhw);
 }
 
 double Channel(std::uint32_t colour, int channel) {
@@ -86,8 +87,11 @@ FloorStepper::FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divis
     stepR = step - stepQ * m;
 }
 
-void Rasterizer::Begin(const PipelineState& state, int rowBegin, int rowEnd) {
+void Rasterizer::Begin(const PipelineState& state, int rowBegin, int rowEnd,
+                       std::uint64_t serial) {
     Flush();
+    if (serial == 0 || serial != serial_ || &state != state_) choice_.valid = false;
+    serial_ = serial;
     state_ = &state;
     rowBegin_ = std::max(rowBegin, state.clipY0);
     rowEnd_ = std::min(rowEnd, state.clipY1);
@@ -110,13 +114,15 @@ void Rasterizer::Flush() {
 
 void Rasterizer::Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                           const ScreenVertex& flat) {
-    if (!Usable(a) || !Usable(b) || !Usable(c)) return;
-    // Solid triangles wholly above or below the rows drawn (pixel row y has its centres at y).
+    // Solid triangles wholly above or below the rows drawn (pixel row y has its centres at
+    // y). Tested first: a raster thread's band rejects most triangles of a large batch, and
+    // a rejected triangle is not drawn whether its vertices are usable or not.
     if (state_->fillMode != D3DFILL_POINT && state_->fillMode != D3DFILL_WIREFRAME &&
         (std::max({a.y, b.y, c.y}) < float(rowBegin_) - 1.0f ||
          std::min({a.y, b.y, c.y}) > float(rowEnd_) + 1.0f)) {
         return;
     }
+    if (!(Usable(a) & Usable(b) & Usable(c))) return;
     const double area =
         (double(b.x) - a.x) * (double(c.y) - a.y) - (double(c.x) - a.x) * (double(b.y) - a.y);
     // On screen (y down) a positive area is clockwise.
@@ -181,12 +187,6 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
         e.threshold = topLeft ? 0 : 1;
         e.c = e.dx * (t.row * sub - e.ay) + e.dy * e.ax;
         e.cStep = e.dx * sub;
-        if (e.dy < 0) {
-            const std::int64_t m = -e.dy * sub;
-            e.bound = FloorStepper(e.threshold - e.c + m - 1, -e.cStep, m);
-        } else if (e.dy > 0) {
-            e.bound = FloorStepper(e.c - e.threshold, e.cStep, e.dy * sub);
-        }
     }
 
     // The slot's last triangle is overwritten field by field: everything a draw reads is
@@ -196,14 +196,14 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
     setup.constantDiffuse = true;
     setup.constantSpecular = true;
     setup.minify = {};
-    setup.plan = SpanPlan{};
     const PlaneFitter fit(px, py);
     setup.z = fit.Fit(v[0]->z, v[1]->z, v[2]->z);
     setup.perspective = !(v[0]->rhw == v[1]->rhw && v[1]->rhw == v[2]->rhw);
     const double w[3] = {setup.perspective ? double(v[0]->rhw) : 1.0,
                          setup.perspective ? double(v[1]->rhw) : 1.0,
                          setup.perspective ? double(v[2]->rhw) : 1.0};
-    setup.rhw = fit.Fit(w[0], w[1], w[2]);
+    // Only perspective interpolation reads the rhw plane.
+    if (setup.perspective) setup.rhw = fit.Fit(w[0], w[1], w[2]);
     if (state_->flatShading || (v[0]->diffuse == v[1]->diffuse && v[1]->diffuse == v[2]->diffuse)) {
         setup.diffuse = state_->flatShading ? flat.diffuse : v[0]->diffuse;
     } else {
@@ -229,17 +229,20 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
     for (int set = 0; set < kMaxTextureSets; ++set) {
         if ((usedSets_ >> set & 1) == 0) continue;
         for (int k = 0; k < 2; ++k) {
-            setup.tex[set][k] = fit.Fit(v[0]->tex[set][k] * w[0], v[1]->tex[set][k] * w[1],
-                                        v[2]->tex[set][k] * w[2]);
+            // Without perspective w is 1, and t * 1.0 is t.
+            const double t0 = v[0]->tex[set][k], t1 = v[1]->tex[set][k], t2 = v[2]->tex[set][k];
+            setup.tex[set][k] = setup.perspective ? fit.Fit(t0 * w[0], t1 * w[1], t2 * w[2])
+                                                  : fit.Fit(t0, t1, t2);
         }
     }
     const double meanRhw = setup.perspective ? 3.0 / (w[0] + w[1] + w[2]) : 1.0;
     ChooseFilters(*state_, setup, meanRhw);
-    PrepareSpans(*state_, setup, rowEnd_);
+    PrepareSpans(*state_, setup, rowEnd_, &choice_);
     return true;
 }
 
 void Rasterizer::DrawRows(PreparedTriangle& t) {
+    t.StartEdges();
     while (t.row <= t.rowLast) {
         const std::int64_t y = t.row;
         std::int64_t left, right;
@@ -254,6 +257,8 @@ void Rasterizer::DrawPair(PreparedTriangle& first, PreparedTriangle& second) {
         DrawQuadBlit(*state_, quad);
         return;
     }
+    first.StartEdges();
+    second.StartEdges();
     const std::int64_t clipLeft = state_->clipX0, clipRight = state_->clipX1 - 1;
     const std::int64_t rowFirst = std::min(first.row, second.row);
     const std::int64_t rowLast = std::max(first.rowLast, second.rowLast);
@@ -334,7 +339,7 @@ void Rasterizer::Line(const ScreenVertex& a, const ScreenVertex& b, const Screen
             continue;
         }
         PrimitiveSetup setup = ConstantSetup(v, flat, state_->flatShading);
-        PrepareSpans(*state_, setup, rowEnd_);
+        PrepareSpans(*state_, setup, rowEnd_, &choice_);
         ShadeSpan(*state_, setup, int(py), int(px), int(px) + 1);
     }
 }
@@ -347,7 +352,7 @@ void Rasterizer::Point(const ScreenVertex& a) {
         return;
     }
     PrimitiveSetup setup = ConstantSetup(a, a, false);
-    PrepareSpans(*state_, setup, rowEnd_);
+    PrepareSpans(*state_, setup, rowEnd_, &choice_);
     ShadeSpan(*state_, setup, int(py), int(px), int(px) + 1);
 }
 

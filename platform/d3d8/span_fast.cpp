@@ -10,16 +10,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <bit>
 
 #include "formats.h"
 #include "pixel_math.h"
 #include "span.h"
+#include "span_avx2.h"
 #include "span_fused.h"
 #include "span_normal.h"
 
 namespace d3d8_internal {
 
-void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
+void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd,
+                  CombineChoice* choice) {
     SpanPlan& plan = s.plan;
     plan.fast =
         state.fast2D && !s.perspective && !(state.fastFactorIsDiffuse && !s.constantDiffuse);
@@ -34,9 +37,18 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
         plan.du > kSteepest || plan.du < -kSteepest || plan.dv > kSteepest || plan.dv < -kSteepest;
     plan.uByColumn = uv[0].dy == 0.0;
     plan.lastColumn = -1;
-    plan.combiner = MakeCombiner(state, state.fastFactorIsDiffuse ? s.diffuse : state.fastConstant);
-    plan.combine = ChooseCombine(plan.combiner);
-    if (CombineFunction normal = ChooseNormalAvx2(plan.combiner)) plan.combine = normal;
+    const std::uint32_t factor = state.fastFactorIsDiffuse ? s.diffuse : state.fastConstant;
+    const bool wide = HasAvx2();
+    const bool known =
+        choice != nullptr && choice->valid && choice->factor == factor && choice->wide == wide;
+    if (known) {
+        plan.combiner = choice->combiner;
+        plan.combine = choice->combine;
+    } else {
+        plan.combiner = MakeCombiner(state, factor);
+        plan.combine = ChooseCombine(plan.combiner);
+        if (CombineFunction normal = ChooseNormalAvx2(plan.combiner)) plan.combine = normal;
+    }
     if (plan.combine == nullptr) {
         plan.fast = false; // a target format without a codec: the general path
         return;
@@ -48,7 +60,25 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd) {
     const UINT rows = std::min<UINT>(target.Height(), UINT(std::max(rowEnd, 0)));
     plan.combiner.targetEnd = target.Bits() + std::size_t(target.Pitch()) * rows;
     PrepareDepth(state, s, plan.depth);
+    if (known && choice->loopsKnown && choice->linear == plan.linear) {
+        plan.fused = choice->fused;
+        plan.depthCombine = choice->depthCombine;
+        return;
+    }
     ChooseFusedLoops(s);
+    if (choice == nullptr) return;
+    if (!known) {
+        choice->valid = true;
+        choice->wide = wide;
+        choice->factor = factor;
+        choice->combiner = plan.combiner;
+        choice->combine = plan.combine;
+    }
+    // Depth is on or off by the state alone; with it the loops also follow the z plane.
+    choice->loopsKnown = !plan.depth.on;
+    choice->linear = plan.linear;
+    choice->fused = plan.fused;
+    choice->depthCombine = plan.depthCombine;
 }
 
 namespace {
@@ -242,6 +272,13 @@ bool MapsOneToOne(const Plane& plane, bool along, double other, int size, std::i
     return low >= 0.0 && high < double(kTexel);
 }
 
+// Bit for bit the same plane: MapsOneToOne gives both the same answer.
+bool SamePlane(const Plane& p, const Plane& q) {
+    return std::bit_cast<std::uint64_t>(p.at0) == std::bit_cast<std::uint64_t>(q.at0) &&
+           std::bit_cast<std::uint64_t>(p.dx) == std::bit_cast<std::uint64_t>(q.dx) &&
+           std::bit_cast<std::uint64_t>(p.dy) == std::bit_cast<std::uint64_t>(q.dy);
+}
+
 } // namespace
 
 bool PlanQuadBlit(const PipelineState& state, const PreparedTriangle& a, const PreparedTriangle& b,
@@ -279,23 +316,17 @@ bool PlanQuadBlit(const PipelineState& state, const PreparedTriangle& a, const P
         }
     }
     if (xs[0] == xs[1] || ys[0] == ys[1]) return false;
-    auto missing = [&](const PreparedTriangle& t, std::int64_t& mx, std::int64_t& my) {
-        int found = 0;
-        for (std::int64_t x : xs) {
-            for (std::int64_t y : ys) {
-                bool has = false;
-                for (const PreparedTriangle::Edge& e : t.edges)
-                    has = has || (e.ax == x && e.ay == y);
-                if (!has) {
-                    mx = x, my = y;
-                    ++found;
-                }
-            }
-        }
-        return found == 1;
+    // Each triangle's three vertices are three different corners (its area is not zero), so
+    // of their x values one differs from the other two, and so of their y values: the corner
+    // it leaves out has those two.
+    auto missing = [](const PreparedTriangle& t, std::int64_t& mx, std::int64_t& my) {
+        mx = t.edges[0].ax ^ t.edges[1].ax ^ t.edges[2].ax;
+        my = t.edges[0].ay ^ t.edges[1].ay ^ t.edges[2].ay;
     };
     std::int64_t ax = 0, ay = 0, bx = 0, by = 0;
-    if (!missing(a, ax, ay) || !missing(b, bx, by) || ax == bx || ay == by) return false;
+    missing(a, ax, ay);
+    missing(b, bx, by);
+    if (ax == bx || ay == by) return false;
 
     // The pixels: centres on the left and top edges are in, those on the right and bottom
     // edges out.
@@ -317,17 +348,26 @@ bool PlanQuadBlit(const PipelineState& state, const PreparedTriangle& a, const P
     const int set = st.texCoordSet;
     std::int64_t ua = 0, ub = 0, va = 0, vb = 0;
     const double anyRow = out.top, anyColumn = out.left;
-    if (!MapsOneToOne(a.setup.tex[set][0], true, anyRow, st.width, pa.du, out.left, out.right - 1,
-                      ua) ||
-        !MapsOneToOne(b.setup.tex[set][0], true, anyRow, st.width, pb.du, out.left, out.right - 1,
-                      ub) ||
-        !MapsOneToOne(a.setup.tex[set][1], false, anyColumn, st.height, kTexel, out.top,
-                      out.bottom - 1, va) ||
-        !MapsOneToOne(b.setup.tex[set][1], false, anyColumn, st.height, kTexel, out.top,
-                      out.bottom - 1, vb) ||
-        ua != ub || va != vb) {
+    // The two triangles of a quad usually fit the same planes to the bit: the second
+    // one's check would then give the first one's answer.
+    const Plane &uA = a.setup.tex[set][0], &uB = b.setup.tex[set][0];
+    const Plane &vA = a.setup.tex[set][1], &vB = b.setup.tex[set][1];
+    if (!MapsOneToOne(uA, true, anyRow, st.width, pa.du, out.left, out.right - 1, ua)) return false;
+    if (SamePlane(uA, uB) && pa.du == pb.du) {
+        ub = ua;
+    } else if (!MapsOneToOne(uB, true, anyRow, st.width, pb.du, out.left, out.right - 1, ub)) {
         return false;
     }
+    if (!MapsOneToOne(vA, false, anyColumn, st.height, kTexel, out.top, out.bottom - 1, va)) {
+        return false;
+    }
+    if (SamePlane(vA, vB)) {
+        vb = va;
+    } else if (!MapsOneToOne(vB, false, anyColumn, st.height, kTexel, out.top, out.bottom - 1,
+                             vb)) {
+        return false;
+    }
+    if (ua != ub || va != vb) return false;
     // Inside the texture, so that no addressing mode changes a texel.
     if (out.left + ua < 0 || out.right - 1 + ua >= st.width || out.top + va < 0 ||
         out.bottom - 1 + va >= st.height) {
@@ -348,6 +388,13 @@ void DrawQuadBlit(const PipelineState& state, const QuadBlit& q) {
         st.texels + std::size_t(q.top + q.texelY) * st.width + std::size_t(q.left + q.texelX);
     std::uint8_t* row =
         plan.bits + std::size_t(q.top) * plan.pitch + std::size_t(q.left) * plan.bytes;
+    if (!plan.depth.on) {
+        if (RowsFunction rows = NormalRowsAvx2(plan.combine)) {
+            rows(plan.combiner, texels, std::size_t(st.width), n, q.bottom - q.top, row,
+                 plan.pitch);
+            return;
+        }
+    }
     // The target's and the texture's rows three rows ahead: each row waits on both (with
     // either one alone the battle frame draws 5-8% slower).
     for (int y = q.top; y < q.bottom; ++y) {

@@ -1,7 +1,10 @@
 // CP932 <-> UTF-8 with iconv. One converter per direction and thread, opened on first use.
+// Text converted after the thread's converter is gone (a destructor that runs at thread or
+// process exit) goes through a converter opened for that call.
 
 #include <cerrno>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -15,13 +18,18 @@ namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD"; // U+FFFD
 
-// An iconv conversion descriptor, closed with the object.
+// An iconv conversion descriptor, closed with the object; `closed`, where given, is set
+// then.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    Converter(const char* to, const char* from, bool* closed = nullptr)
+        : cd_(iconv_open(to, from)), closed_(closed) {}
     ~Converter() {
         if (Valid()) {
             iconv_close(cd_);
+        }
+        if (closed_ != nullptr) {
+            *closed_ = true;
         }
     }
     Converter(const Converter&) = delete;
@@ -52,17 +60,23 @@ public:
 
 private:
     iconv_t cd_;
+    bool* closed_;
 };
 
-Converter& Cp932Decoder() {
-    thread_local Converter converter("UTF-8", "CP932");
-    return converter;
+// The thread's converter from `from` to `to`, or one opened into `late` once the thread's
+// own was destroyed. The flag is trivially destructible, so it outlives the converter.
+template <const char* To, const char* From>
+Converter& ThreadConverter(std::optional<Converter>& late) {
+    thread_local bool closed = false;
+    if (!closed) {
+        thread_local Converter converter(To, From, &closed);
+        return converter;
+    }
+    return late.emplace(To, From);
 }
 
-Converter& Cp932Encoder() {
-    thread_local Converter converter("CP932", "UTF-8");
-    return converter;
-}
+constexpr char kUtf8[] = "UTF-8";
+constexpr char kCp932[] = "CP932";
 
 // Length of the UTF-8 sequence a byte starts (1 for a byte that starts none).
 std::size_t Utf8SequenceLength(unsigned char byte) {
@@ -82,7 +96,8 @@ std::size_t Utf8SequenceLength(unsigned char byte) {
 
 std::string Cp932ToUtf8(std::string_view cp932) {
     std::string out;
-    Converter& converter = Cp932Decoder();
+    std::optional<Converter> late;
+    Converter& converter = ThreadConverter<kUtf8, kCp932>(late);
     if (!converter.Valid()) {
         return out;
     }
@@ -112,7 +127,8 @@ std::string Cp932ToUtf8(std::string_view cp932) {
 std::string Utf8ToCp932(std::string_view utf8, bool* lossless) {
     std::string out;
     bool exact = true;
-    Converter& converter = Cp932Encoder();
+    std::optional<Converter> late;
+    Converter& converter = ThreadConverter<kCp932, kUtf8>(late);
     if (!converter.Valid()) {
         if (lossless != nullptr) {
             *lossless = utf8.empty();

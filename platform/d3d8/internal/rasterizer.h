@@ -144,6 +144,19 @@ struct PreparedTriangle {
     PrimitiveSetup setup;
     Edge edges[3];
     std::int64_t row = 0, rowLast = -1; // the next row to walk, and the last
+    // Sets up the column bounds of the sloped edges from the next row on: before the first
+    // NextRow (a quad drawn as a blit never walks its edges, so Prepare leaves this out).
+    void StartEdges() {
+        for (Edge& e : edges) {
+            if (e.dy < 0) {
+                const std::int64_t m = -e.dy * kSub;
+                e.bound = FloorStepper(e.threshold - e.c + m - 1, -e.cStep, m);
+            } else if (e.dy > 0) {
+                e.bound = FloorStepper(e.c - e.threshold, e.cStep, e.dy * kSub);
+            }
+        }
+    }
+    static constexpr std::int64_t kSub = 256; // subpixels a pixel
     // The covered columns [left, right] of the next row, then on to the row below. Each
     // edge's bound on the columns is stepped without dividing: E(px) = c - dy * px with c
     // growing by dx * sub a row, so a left edge (dy < 0) admits
@@ -190,7 +203,10 @@ public:
     Rasterizer(const Rasterizer&) = delete;
     Rasterizer& operator=(const Rasterizer&) = delete;
     // Draws what is held back, then works under `state` on the rows [rowBegin, rowEnd).
-    void Begin(const PipelineState& state, int rowBegin = 0, int rowEnd = kAllRows);
+    // A nonzero `serial` names the state's contents: a Begin with the same state object and
+    // serial as the Begin before keeps what the primitives' set-up derived from the state.
+    void Begin(const PipelineState& state, int rowBegin = 0, int rowEnd = kAllRows,
+               std::uint64_t serial = 0);
     void Triangle(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& c,
                   const ScreenVertex& flat);
     void Line(const ScreenVertex& a, const ScreenVertex& b, const ScreenVertex& flat);
@@ -206,6 +222,8 @@ private:
     PreparedTriangle slots_[2];
     int held_ = -1;         // the slot of a triangle waiting for its partner
     unsigned usedSets_ = 0; // bit i: a stage reads texture coordinate set i
+    std::uint64_t serial_ = 0;
+    CombineChoice choice_; // for PrepareSpans, under the state since the last change
 };
 
 // Draws `count` vertices of `v` as primitives of `type` (list, strip or fan) through

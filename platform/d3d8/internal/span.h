@@ -36,8 +36,11 @@ void SampleInside(const StageState& st, bool linear, const RowStep& step, int n,
 // Fills setup.plan for the primitive's spans: whether they take the one-pass path, and
 // what every span of the primitive shares. The spans lie in rows below `rowEnd`, and their
 // loops may rewrite (unchanged) target pixels after a span up to the start of that row, no
-// further: the rows from there on may belong to another raster thread.
-void PrepareSpans(const PipelineState& state, PrimitiveSetup& setup, int rowEnd);
+// further: the rows from there on may belong to another raster thread. `choice`, where
+// given, holds what was derived from this same state before (valid) and is filled for the
+// next primitive; the caller clears `valid` whenever the state may have changed.
+void PrepareSpans(const PipelineState& state, PrimitiveSetup& setup, int rowEnd,
+                  CombineChoice* choice = nullptr);
 Combiner MakeCombiner(const PipelineState& state, std::uint32_t factor);
 
 // The combine loop for the combiner's blend, modulation and target format.

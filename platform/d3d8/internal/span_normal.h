@@ -10,4 +10,15 @@ namespace d3d8_internal {
 // the wide loops off, another blend, target format or alpha test).
 CombineFunction ChooseNormalAvx2(const Combiner& combiner);
 
+// A combine over the rows of an upright quad: `rows` rows of n texels from `texels`, each
+// row `texelPitch` texels after the last, into the target pixels from `out`, each row
+// `pitch` bytes after the last.
+using RowsFunction = void (*)(const Combiner& combiner, const std::uint32_t* texels,
+                              std::size_t texelPitch, int n, int rows, std::uint8_t* out,
+                              std::size_t pitch);
+
+// The rows loop that combines each row as `combine` does, where `combine` is one of the
+// AVX2 Normal loops; else null.
+RowsFunction NormalRowsAvx2(CombineFunction combine);
+
 } // namespace d3d8_internal

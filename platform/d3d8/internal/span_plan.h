@@ -81,4 +81,21 @@ struct SpanPlan {
     mutable std::int64_t lastU = 0;
 };
 
+// What PrepareSpans derives from the pipeline state and the factor colour alone: a
+// rasteriser keeps it from one primitive to the next while the state stays the same (the
+// two triangles of a quad, a batch, draws under one unchanged device state).
+struct CombineChoice {
+    bool valid = false;
+    bool wide = false; // the AVX2 loops were on (HasAvx2)
+    std::uint32_t factor = 0;
+    Combiner combiner; // but for targetEnd, which follows the rows
+    CombineFunction combine = nullptr;
+    // The one-pass loops, known where the state has no depth test or write: they then
+    // follow from the combiner and the filter (`linear`) alone.
+    bool loopsKnown = false;
+    bool linear = false;
+    FusedSpanFunction fused = nullptr;
+    DepthCombineFunction depthCombine = nullptr;
+};
+
 } // namespace d3d8_internal

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -88,17 +89,25 @@ protected:
                                                 {TRUE, D3DBLEND_ONE, D3DBLEND_ZERO},
                                                 {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
                                                 {TRUE, D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
-        const DWORD* blend = kBlends[rng.Below(4)];
+        // Sprite scenes blend Normal or Add, the blends of their quickest loops.
+        const DWORD* blend = kBlends[spriteScene_ ? 2 + rng.Below(2) : rng.Below(4)];
         device->SetRenderState(D3DRS_ALPHABLENDENABLE, blend[0]);
         device->SetRenderState(D3DRS_SRCBLEND, blend[1]);
         device->SetRenderState(D3DRS_DESTBLEND, blend[2]);
         device->SetRenderState(D3DRS_ALPHATESTENABLE, rng.Below(3) != 0);
-        device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_NEVER + rng.Below(8));
-        device->SetRenderState(D3DRS_ALPHAREF, rng.Below(3) == 0 ? 1 : rng.Below(256));
+        // Sprite scenes mostly test as 2D drawing does (GREATER 0, every alpha but 0 passing).
+        const bool spriteTest = spriteScene_ && rng.Below(4) != 0;
+        device->SetRenderState(D3DRS_ALPHAFUNC,
+                               spriteTest ? D3DCMP_GREATER : D3DCMP_NEVER + rng.Below(8));
+        device->SetRenderState(D3DRS_ALPHAREF, spriteTest          ? 0
+                                               : rng.Below(3) == 0 ? 1
+                                                                   : rng.Below(256));
         static constexpr DWORD kFilters[3][2] = {{D3DTEXF_POINT, D3DTEXF_POINT},
                                                  {D3DTEXF_LINEAR, D3DTEXF_LINEAR},
                                                  {D3DTEXF_POINT, D3DTEXF_LINEAR}};
-        const DWORD* filter = rotatedInside_ ? kFilters[rotatedFilter_] : kFilters[rng.Below(3)];
+        const DWORD* filter = rotatedInside_ ? kFilters[rotatedFilter_]
+                              : spriteScene_ ? kFilters[0]
+                                             : kFilters[rng.Below(3)];
         device->SetTextureStageState(0, D3DTSS_MAGFILTER, filter[0]);
         device->SetTextureStageState(0, D3DTSS_MINFILTER, filter[1]);
         device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP + rng.Below(5));
@@ -122,7 +131,9 @@ protected:
         // 6 twisted (its two triangles overlap, so their order shows), 7 one texel a pixel
         // inside the texture (a sprite), 8 the same with its edges on pixel centres (where
         // the rounding of the texel coordinates decides the texel).
-        const int shape = rotatedInside_ ? 4 : int(rng.Below(9));
+        const int shape = rotatedInside_ ? 4
+                          : spriteScene_ ? 7 + int(rng.Below(2))
+                                         : int(rng.Below(9));
         float w = 2 + std::floor(rng.Unit() * 58), h = 1 + std::floor(rng.Unit() * 40);
         float x = rng.Unit() * (kWidth + 20) - 20 - 0.5f,
               y = rng.Unit() * (kHeight + 20) - 20 - 0.5f;
@@ -228,8 +239,12 @@ protected:
                       depthScene_ ? D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER : D3DCLEAR_TARGET,
                       0x80406080, 0.75f, 0);
         Lcg rng(seed);
-        for (int i = 0; i < quads; ++i)
-            DrawRandomQuad(rng);
+        if (scene_ && quads > 0) {
+            scene_(rng);
+        } else {
+            for (int i = 0; i < quads; ++i)
+                DrawRandomQuad(rng);
+        }
         D3DLOCKED_RECT locked;
         EXPECT_EQ(target->LockRect(&locked, nullptr, D3DLOCK_READONLY), D3D_OK);
         const auto* bits = static_cast<const std::uint8_t*>(locked.pBits);
@@ -266,7 +281,9 @@ protected:
     bool depthScene_ = false;    // the quads get depths and depth states
     bool depthAlways_ = false;   // ... with every depth test passing
     bool rotatedInside_ = false; // only rotated quads inside their textures
+    bool spriteScene_ = false;   // only point-sampled sprites, one texel a pixel, Normal or Add
     int rotatedFilter_ = 1;      // ... bilinear (1) or point-sampled (0)
+    std::function<void(Lcg&)> scene_; // where set, Render draws this scene instead
 };
 
 TEST_F(SpanPathTest, OnePassPathMatchesTheGeneralPipeline) {
@@ -496,6 +513,163 @@ TEST_F(SpanPathTest, RotatedPointSpansOfAQuadMatchTheGeneralPipeline) {
     d3d8_testing::SetWideSpanLoops(true);
     rotatedFilter_ = 1;
     rotatedInside_ = false;
+}
+
+// Sprites drawn one texel a pixel (the upright quads combined row after row from the texture,
+// without sampling): Normal and Add blends, tinted and not, alpha-tested as 2D drawing does,
+// of every width (tails of each length), clipped at the target's edges; from 16- and 32-bit
+// textures into 32- and 16-bit targets. The general pipeline's pixels, on the wide and the
+// narrow loops and in bands on three threads (where groups may be stored whole only up to
+// the band's end).
+TEST_F(SpanPathTest, SpritesOneTexelAPixelMatchTheGeneralPipeline) {
+    spriteScene_ = true;
+    for (bool wide : {true, false}) {
+        d3d8_testing::SetWideSpanLoops(wide);
+        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+            for (std::uint32_t seed : {41u, 42u, 43u}) {
+                const std::vector<std::uint8_t> fast = Render(format, false, seed, 200);
+                const std::vector<std::uint8_t> general = Render(format, true, seed, 200);
+                const std::vector<std::uint8_t> banded = Render(format, false, seed, 200, 3);
+                const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+                std::size_t first = 0;
+                EXPECT_EQ(Differing(fast, general, first), 0u)
+                    << "format " << format << " seed " << seed << " wide " << wide
+                    << " first at byte " << first;
+                EXPECT_EQ(Differing(banded, fast, first), 0u)
+                    << "format " << format << " seed " << seed << " wide " << wide
+                    << " three threads, first at byte " << first;
+                EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
+                    << "format " << format << " seed " << seed;
+            }
+        }
+    }
+    d3d8_testing::SetWideSpanLoops(true);
+    spriteScene_ = false;
+}
+
+// Runs of quads under one unchanged state, as sprites and effects come: each quad its own
+// colour (the modulating factor changes while the state does not), upright ones one texel
+// a pixel, scaled and turned ones among them (for turned bilinear quads the filter follows
+// each triangle's scale), and quads drawn as two triangles whose texels lie whole texels
+// apart (each maps one to one, but not to the same texels), pairs of triangles on corners of
+// a rectangle that do not split it, and turned triangles alone.
+// Between runs the blend, alpha test, filters, stage operation, texture factor and texture
+// change.
+TEST_F(SpanPathTest, RunsUnderOneStateMatchTheGeneralPipeline) {
+    scene_ = [&](Lcg& rng) {
+        device->SetVertexShader(d3d8_test::kTexturedFvf);
+        device->SetRenderState(D3DRS_SHADEMODE, D3DSHADE_GOURAUD);
+        for (int run = 0; run < 30; ++run) {
+            const TextureInfo& tex = textures_[rng.Below(4)];
+            device->SetTexture(0, tex.texture);
+            static constexpr DWORD kBlends[3][2] = {{D3DBLEND_ONE, D3DBLEND_ZERO},
+                                                    {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                                    {D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
+            const DWORD* blend = kBlends[rng.Below(3)];
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device->SetRenderState(D3DRS_SRCBLEND, blend[0]);
+            device->SetRenderState(D3DRS_DESTBLEND, blend[1]);
+            const bool sprites = rng.Below(3) != 0; // GREATER 0, as 2D drawing tests
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, sprites || rng.Below(2) != 0);
+            device->SetRenderState(D3DRS_ALPHAFUNC,
+                                   sprites ? D3DCMP_GREATER : D3DCMP_NEVER + rng.Below(8));
+            device->SetRenderState(D3DRS_ALPHAREF, sprites ? 0 : rng.Below(256));
+            const int kind = int(rng.Below(4)); // 0, 1 upright, 2 scaled, 3 turned
+            const bool linear = kind == 3 && rng.Below(2) != 0;
+            device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+            device->SetTextureStageState(0, D3DTSS_MINFILTER,
+                                         linear ? D3DTEXF_LINEAR : D3DTEXF_POINT);
+            device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+            device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+            const DWORD op = rng.Below(3); // times diffuse, the texture alone, times the factor
+            for (DWORD state : {D3DTSS_COLOROP, D3DTSS_ALPHAOP}) {
+                device->SetTextureStageState(0, state,
+                                             op == 1 ? D3DTOP_SELECTARG1 : D3DTOP_MODULATE);
+            }
+            device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+            device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+            const DWORD other = op == 2 ? D3DTA_TFACTOR : D3DTA_DIFFUSE;
+            device->SetTextureStageState(0, D3DTSS_COLORARG2, other);
+            device->SetTextureStageState(0, D3DTSS_ALPHAARG2, other);
+            device->SetRenderState(D3DRS_TEXTUREFACTOR, rng.Next() << 8 | rng.Below(256));
+            for (int q = 0; q < 12; ++q) {
+                const D3DCOLOR colour = rng.Below(2) ? 0xFFFFFFFF : rng.Next() << 8 | rng.Below(256);
+                const float w = 1 + std::floor(rng.Unit() * float(tex.width - 1));
+                const float h = 1 + std::floor(rng.Unit() * float(tex.height - 1));
+                const float su = std::floor(rng.Unit() * (float(tex.width) - w));
+                const float sv = std::floor(rng.Unit() * (float(tex.height) - h));
+                // Turned quads alternate between shrinking (minified: bilinear) and growing.
+                const float scale = kind == 2 ? 0.5f + rng.Unit() * 2
+                                    : kind == 3 ? (q % 2 == 0 ? 0.4f : 1.6f)
+                                                : 1.0f;
+                const float x = std::floor(rng.Unit() * kWidth) - 8.5f;
+                const float y = std::floor(rng.Unit() * kHeight) - 8.5f;
+                TexturedVertex c[4] = {
+                    {x, y, 0, 1, colour, su / tex.width, sv / tex.height},
+                    {x + w * scale, y, 0, 1, colour, (su + w) / tex.width, sv / tex.height},
+                    {x + w * scale, y + h * scale, 0, 1, colour, (su + w) / tex.width,
+                     (sv + h) / tex.height},
+                    {x, y + h * scale, 0, 1, colour, su / tex.width, (sv + h) / tex.height}};
+                if (kind == 3) {
+                    const float angle = 0.2f + rng.Unit() * 1.2f, cs = std::cos(angle),
+                                sn = std::sin(angle);
+                    const float cx = x + w * scale / 2, cy = y + h * scale / 2;
+                    for (TexturedVertex& v : c) {
+                        const float dx = v.x - cx, dy = v.y - cy;
+                        v.x = cx + dx * cs - dy * sn;
+                        v.y = cy + dx * sn + dy * cs;
+                    }
+                }
+                if (kind == 1 && q % 3 == 0) {
+                    // The second triangle's texels whole texels away from the first's.
+                    TexturedVertex list[6] = {c[0], c[1], c[2], c[0], c[2], c[3]};
+                    // Apart in u, in v or in both.
+                    const int apart = 1 + int(rng.Below(3));
+                    const float du = float(apart & 1) / tex.width * (rng.Below(2) ? 1 : -1);
+                    const float dv = float(apart >> 1) / tex.height * (rng.Below(2) ? 1 : -1);
+                    for (int i = 3; i < 6; ++i)
+                        list[i].u += du, list[i].v += dv;
+                    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list,
+                                                      sizeof(TexturedVertex)),
+                              D3D_OK);
+                } else if (kind == 1 && q % 3 == 1) {
+                    // Two triangles on corners of the rectangle that do not split it: the
+                    // second leaves out the corner the first does (bottom left), the bottom
+                    // right or the top left one.
+                    static constexpr int kSecond[3][3] = {{2, 0, 1}, {0, 3, 1}, {1, 2, 3}};
+                    const int* second = kSecond[rng.Below(3)];
+                    TexturedVertex list[6] = {c[0], c[1], c[2],
+                                              c[second[0]], c[second[1]], c[second[2]]};
+                    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list,
+                                                      sizeof(TexturedVertex)),
+                              D3D_OK);
+                } else {
+                    // Now and then a turned quad's first triangle alone: drawn span by span.
+                    const UINT triangles = kind == 3 && q % 4 > 1 ? 1 : 2;
+                    ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, triangles, c,
+                                                      sizeof(TexturedVertex)),
+                              D3D_OK);
+                }
+            }
+        }
+    };
+    for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
+        for (std::uint32_t seed : {61u, 62u, 63u}) {
+            const std::vector<std::uint8_t> fast = Render(format, false, seed);
+            const std::vector<std::uint8_t> general = Render(format, true, seed);
+            const std::vector<std::uint8_t> banded = Render(format, false, seed, 150, 3);
+            const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+            std::size_t first = 0;
+            EXPECT_EQ(Differing(fast, general, first), 0u)
+                << "format " << format << " seed " << seed << " first at byte " << first;
+            EXPECT_EQ(Differing(banded, fast, first), 0u)
+                << "format " << format << " seed " << seed << " three threads, first at byte "
+                << first;
+            EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
+                << "format " << format << " seed " << seed;
+        }
+    }
+    scene_ = nullptr;
 }
 
 // Banded drawing on several threads gives the one-thread pictures, to the bit, through

@@ -1,4 +1,5 @@
 #include <string>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -58,6 +59,29 @@ TEST(TextTest, UndecodableBytesBecomeReplacementCharacters) {
     for (const RoundTrip& c : cases) {
         EXPECT_EQ(win32_internal::Cp932ToUtf8(c.cp932), c.utf8);
     }
+}
+
+// Text converted while a thread ends, after its converters are gone (as by a destructor
+// that logs at exit), still converts.
+struct ConvertsWhenDestroyed {
+    std::string* decoded;
+    std::string* encoded;
+    ~ConvertsWhenDestroyed() {
+        *decoded = win32_internal::Cp932ToUtf8("\x93\xFA\x96\x7B");
+        *encoded = win32_internal::Utf8ToCp932("日本");
+    }
+};
+
+TEST(TextTest, ConvertsAfterTheThreadsConvertersAreDestroyed) {
+    std::string decoded, encoded;
+    std::thread([&] {
+        // Made before the converters, so destroyed after them.
+        thread_local ConvertsWhenDestroyed last{&decoded, &encoded};
+        EXPECT_EQ(win32_internal::Cp932ToUtf8("A"), "A");
+        EXPECT_EQ(win32_internal::Utf8ToCp932("A"), "A");
+    }).join();
+    EXPECT_EQ(decoded, "日本");
+    EXPECT_EQ(encoded, "\x93\xFA\x96\x7B");
 }
 
 } // namespace
