@@ -23,6 +23,8 @@ constexpr int kMinBandRows = 8;
 constexpr std::size_t kBatchItems = 32;
 constexpr std::size_t kBatchVertices = 4 * kBatchItems;
 constexpr std::size_t kBlockVertices = 4096;
+// The vertices of a piece of a long triangle list (16 quads).
+constexpr std::size_t kPieceVertices = 96;
 // How far ahead of the stores the next items' and vertices' cache lines are fetched.
 constexpr std::size_t kPrefetchItems = 8;
 constexpr std::size_t kPrefetchVertices = 32;
@@ -130,33 +132,50 @@ void FrameQueue::AddDraw(const PipelineState& state, std::uint64_t serial, Resou
         for (int i = 0; i < usedCount; ++i)
             Hold(used[i]);
     }
-    Item item;
-    item.state = &states_.back();
-    item.type = type;
-    item.count = count;
-    // The rows the vertices reach, with a row to spare on each side; a vertex that is not
-    // a finite number leaves the rows open (the rasteriser drops its primitives).
-    float low = vertices[0].y, high = vertices[0].y;
-    bool finite = true;
-    for (std::size_t i = 0; i < count; ++i) {
-        const float y = vertices[i].y;
-        finite = finite && std::isfinite(y);
-        low = std::min(low, y);
-        high = std::max(high, y);
+    const PipelineState& queued = states_.back();
+    // A long triangle list goes in pieces, each with the rows of its own vertices: a band
+    // skips the pieces outside its rows instead of walking every triangle of the draw (a
+    // sprite batch covers the whole target, its pieces a few rows each). A piece holds
+    // whole quads (two triangles each), and every band draws the pieces in order.
+    const std::size_t piece =
+        type == D3DPT_TRIANGLELIST && count > 2 * kPieceVertices ? kPieceVertices : count;
+    ScreenVertex* space = nullptr; // the draw's vertices, copied once a piece is queued
+    for (std::size_t first = 0; first < count; first += piece) {
+        const std::size_t n = std::min(piece, count - first);
+        Item item;
+        item.state = &queued;
+        item.type = type;
+        item.count = n;
+        // The rows the vertices reach, with a row to spare on each side; a vertex that is
+        // not a finite number leaves the rows open (the rasteriser drops its primitives).
+        const ScreenVertex* v = vertices + first;
+        float low = v[0].y, high = v[0].y;
+        bool finite = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const float y = v[i].y;
+            finite = finite && std::isfinite(y);
+            low = std::min(low, y);
+            high = std::max(high, y);
+        }
+        item.rowMin = queued.clipY0;
+        item.rowMax = queued.clipY1 - 1;
+        if (finite) {
+            // Clamped both ways before the conversion: a far vertex (a point at y = 1e30)
+            // would not fit an int.
+            item.rowMin = std::max(item.rowMin,
+                                   int(std::clamp(std::floor(low), -65536.0f, 65536.0f)) - 1);
+            item.rowMax = std::min(item.rowMax,
+                                   int(std::clamp(std::ceil(high), -65536.0f, 65536.0f)) + 1);
+        }
+        if (item.rowMin > item.rowMax) continue;
+        if (space == nullptr) {
+            space = VertexSpace(count);
+            std::copy(vertices, vertices + count, space);
+            rowLimit_ = std::max(rowLimit_, queued.clipY1);
+        }
+        item.vertices = space + first;
+        Append(item);
     }
-    const PipelineState& queued = *item.state;
-    item.rowMin = queued.clipY0;
-    item.rowMax = queued.clipY1 - 1;
-    if (finite) {
-        item.rowMin = std::max(item.rowMin, int(std::max(std::floor(low), -65536.0f)) - 1);
-        item.rowMax = std::min(item.rowMax, int(std::min(std::ceil(high), 65536.0f)) + 1);
-    }
-    if (item.rowMin > item.rowMax) return;
-    ScreenVertex* space = VertexSpace(count);
-    std::copy(vertices, vertices + count, space);
-    item.vertices = space;
-    rowLimit_ = std::max(rowLimit_, queued.clipY1);
-    Append(item);
 }
 
 void FrameQueue::AddClear(ClearJob job) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "span.h"
+#include "span_turned.h"
 
 namespace d3d8_internal {
 namespace {
@@ -65,11 +66,13 @@ Plane Constant(double value) {
     return Plane{value, 0, 0};
 }
 
-// Which stages minify: the larger screen derivative of (u, v) in texels above 1.
+// Which stages minify: the larger screen derivative of (u, v) in texels above 1. Only the
+// choice between the minification and the magnification filter reads it, so stages whose
+// two filters are the same are left as they are (not minifying).
 void ChooseFilters(const PipelineState& state, PrimitiveSetup& setup, double rhwScale) {
     for (int s = 0; s < state.stageCount; ++s) {
         const StageState& st = state.stages[s];
-        if (st.texels == nullptr || st.texCoordSet < 0) continue;
+        if (st.texels == nullptr || st.texCoordSet < 0 || st.minFilter == st.magFilter) continue;
         const auto& uv = setup.tex[st.texCoordSet];
         const double ux = uv[0].dx * st.width * rhwScale, uy = uv[0].dy * st.width * rhwScale;
         const double vx = uv[1].dx * st.height * rhwScale, vy = uv[1].dy * st.height * rhwScale;
@@ -259,6 +262,7 @@ void Rasterizer::DrawPair(PreparedTriangle& first, PreparedTriangle& second) {
     }
     first.StartEdges();
     second.StartEdges();
+    if (DrawTurnedPair(*state_, first, second)) return;
     const std::int64_t clipLeft = state_->clipX0, clipRight = state_->clipX1 - 1;
     const std::int64_t rowFirst = std::min(first.row, second.row);
     const std::int64_t rowLast = std::max(first.rowLast, second.rowLast);

@@ -269,6 +269,23 @@ TEST_F(RasterThreadsTest, LongFramesDrawAsOnOneThread) {
                                                       sizeof(TexturedVertex)),
                               D3D_OK);
                 }
+                if (i == 450) {
+                    // A batch of 601 quads down the target row by row, as a sprite batch of
+                    // a map comes (its pieces each reach a few rows), ending in a lone
+                    // triangle.
+                    std::vector<TexturedVertex> list;
+                    for (int q = 0; q < 601; ++q) {
+                        const float a = float(q * 13 % 61), b = float(q * 46 / 601);
+                        const D3DCOLOR c = next() | 0x30000000u;
+                        const TexturedVertex tl{a, b, 0, 1, c, 0, 0}, tr{a + 3, b, 0, 1, c, 0, 0},
+                            bl{a, b + 2, 0, 1, c, 0, 0}, br{a + 3, b + 2, 0, 1, c, 0, 0};
+                        for (const TexturedVertex& v : {tl, tr, br, tl, br, bl})
+                            list.push_back(v);
+                    }
+                    EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1201, list.data(),
+                                                      sizeof(TexturedVertex)),
+                              D3D_OK);
+                }
             }
             const std::vector<std::uint32_t> picture = Pixels();
             pixels.insert(pixels.end(), picture.begin(), picture.end());

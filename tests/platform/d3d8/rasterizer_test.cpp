@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -302,6 +303,98 @@ TEST_F(DeviceTest, LinearFilteringBlendsNeighbouringTexels) {
             EXPECT_EQ(Pixel(x, y), texels[(y + 2) * 8 + x + 2]) << x << "," << y;
     }
     texture->Release();
+}
+
+// The filter follows the scale: a quad drawing two texels a pixel takes MINFILTER, one
+// drawing half a texel a pixel MAGFILTER, whatever the other filter is; on the one-pass
+// path and in the general pipeline (specular adding on, with no specular colour).
+TEST_F(DeviceTest, MinifiedQuadsTakeTheMinFilterAndMagnifiedOnesTheMagFilter) {
+    std::vector<std::uint32_t> texels(64);
+    for (int i = 0; i < 64; ++i)
+        texels[i] = 0xFF000000u | std::uint32_t((i * 0x2F1B37u) ^ (i % 3 == 0 ? 0xFFFFFFu : 0u));
+    IDirect3DTexture8* texture = MakeTexture(8, 8, D3DFMT_A8R8G8B8, texels);
+    device->SetTexture(0, texture);
+    device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_CLAMP);
+    device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_CLAMP);
+    auto picture = [&](DWORD mag, DWORD min, int size) {
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, mag);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, min);
+        Clear(0);
+        DrawQuad(-0.5f, -0.5f, float(size) - 0.5f, float(size) - 0.5f, 0, 0xFFFFFFFF);
+        std::vector<D3DCOLOR> pixels;
+        for (int y = 0; y < size; ++y) {
+            for (int x = 0; x < size; ++x)
+                pixels.push_back(Pixel(x, y));
+        }
+        return pixels;
+    };
+    for (bool general : {false, true}) {
+        device->SetRenderState(D3DRS_SPECULARENABLE, general);
+        for (int size : {4, 16}) { // 8 texels over 4 and over 16 pixels
+            const auto point = picture(D3DTEXF_POINT, D3DTEXF_POINT, size);
+            const auto linear = picture(D3DTEXF_LINEAR, D3DTEXF_LINEAR, size);
+            ASSERT_NE(point, linear) << size;
+            const bool minified = size < 8;
+            EXPECT_EQ(picture(D3DTEXF_POINT, D3DTEXF_LINEAR, size), minified ? linear : point)
+                << "general " << general << " size " << size;
+            EXPECT_EQ(picture(D3DTEXF_LINEAR, D3DTEXF_POINT, size), minified ? point : linear)
+                << "general " << general << " size " << size;
+        }
+    }
+    device->SetRenderState(D3DRS_SPECULARENABLE, FALSE);
+    device->SetTexture(0, nullptr);
+    texture->Release();
+}
+
+// A vertex that is not a finite number, or lies beyond the guard band (16384 pixels), keeps
+// its triangle, line or point from being drawn, on one raster thread and on three.
+TEST_F(DeviceTest, VerticesNotFiniteOrBeyondTheGuardBandDrawNothing) {
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Bad {
+        int field; // 0 x, 1 y, 2 z, 3 rhw
+        float value;
+    };
+    const Bad cases[] = {{0, nan},  {0, inf},    {0, -inf}, {0, 1e30f}, {0, -20000.0f},
+                         {1, nan},  {1, -inf},   {1, inf},  {1, 1e30f}, {1, 16400.0f},
+                         {2, nan},  {2, inf},    {3, nan},  {3, -inf}};
+    ASSERT_EQ(device->SetVertexShader(d3d8_test::kTexturedFvf), D3D_OK);
+    device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
+    for (int threads : {1, 3}) {
+        d3d8_testing::SetRasterThreads(device, threads);
+        for (const Bad& bad : cases) {
+            // A triangle over the whole (16 x 16) target, a line and a point, each with the
+            // bad vertex.
+            TexturedVertex v[3] = {{-1, -1, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                   {80, -1, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                   {-1, 80, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+            float* fields[4] = {&v[1].x, &v[1].y, &v[1].z, &v[1].rhw};
+            *fields[bad.field] = bad.value;
+            Clear(0xFF000000);
+            EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, v, sizeof(TexturedVertex)),
+                      D3D_OK);
+            EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_LINELIST, 1, v, sizeof(TexturedVertex)),
+                      D3D_OK);
+            EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_POINTLIST, 1, v + 1, sizeof(TexturedVertex)),
+                      D3D_OK);
+            int lit = 0;
+            for (int y = 0; y < 16; ++y) {
+                for (int x = 0; x < 16; ++x)
+                    lit += Pixel(x, y) != 0xFF000000u;
+            }
+            EXPECT_EQ(lit, 0) << "field " << bad.field << " value " << bad.value << " threads "
+                              << threads;
+        }
+        // The same triangle with its vertices all good covers the target.
+        const TexturedVertex good[3] = {{-1, -1, 0.5f, 1, 0xFFFFFFFF, 0, 0},
+                                        {80, -1, 0.5f, 1, 0xFFFFFFFF, 1, 0},
+                                        {-1, 80, 0.5f, 1, 0xFFFFFFFF, 0, 1}};
+        Clear(0xFF000000);
+        EXPECT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 1, good, sizeof(TexturedVertex)),
+                  D3D_OK);
+        EXPECT_EQ(Pixel(8, 8), 0xFFFFFFFFu) << threads;
+    }
+    d3d8_testing::SetRasterThreads(device, 0);
 }
 
 struct AddressCase {

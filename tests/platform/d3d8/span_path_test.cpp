@@ -672,6 +672,110 @@ TEST_F(SpanPathTest, RunsUnderOneStateMatchTheGeneralPipeline) {
     scene_ = nullptr;
 }
 
+// Turned point-sampled quads whose texels reach the texture's edges, exactly or past them
+// by 1/512 texel to one texel: quads whose every texel lies inside take the turned-quad
+// loops, which read the texture without addressing, and the others must not (their border,
+// clamped, wrapped or mirrored texels decide some pixels). Mostly the Normal blend under 2D
+// drawing's alpha test, also other blends and tests, tints, flat-shaded quads (the two
+// triangles tinted apart), quads of 1 to 144 pixels across (rows longer than a chunk) and
+// over the target's corners (groups reaching past its last pixel): the general pipeline's
+// pixels, on the wide and the narrow loops, and in bands on three threads.
+TEST_F(SpanPathTest, TurnedPointQuadsAtTheTextureEdgesMatchTheGeneralPipeline) {
+    scene_ = [&](Lcg& rng) {
+        device->SetVertexShader(d3d8_test::kTexturedFvf);
+        device->SetTextureStageState(0, D3DTSS_MAGFILTER, D3DTEXF_POINT);
+        device->SetTextureStageState(0, D3DTSS_MINFILTER, D3DTEXF_POINT);
+        device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_TEXTURE);
+        device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE);
+        device->SetTextureStageState(0, D3DTSS_ALPHAARG2, D3DTA_DIFFUSE);
+        static constexpr float kPast[5] = {1.0f / 512, 1.0f / 64, 0.5f, 1.0f, 0.0f};
+        static constexpr DWORD kBlends[3][2] = {{D3DBLEND_ONE, D3DBLEND_ZERO},
+                                                {D3DBLEND_SRCALPHA, D3DBLEND_INVSRCALPHA},
+                                                {D3DBLEND_SRCALPHA, D3DBLEND_ONE}};
+        for (int q = 0; q < 150; ++q) {
+            const TextureInfo& tex = textures_[rng.Below(4)];
+            device->SetTexture(0, tex.texture);
+            const bool sprite = rng.Below(4) != 0; // Normal, GREATER 0
+            const DWORD* blend = kBlends[sprite ? 1 : rng.Below(3)];
+            device->SetRenderState(D3DRS_ALPHABLENDENABLE, TRUE);
+            device->SetRenderState(D3DRS_SRCBLEND, blend[0]);
+            device->SetRenderState(D3DRS_DESTBLEND, blend[1]);
+            device->SetRenderState(D3DRS_ALPHATESTENABLE, sprite || rng.Below(2) != 0);
+            device->SetRenderState(D3DRS_ALPHAFUNC,
+                                   sprite ? D3DCMP_GREATER : D3DCMP_NEVER + rng.Below(8));
+            device->SetRenderState(D3DRS_ALPHAREF, sprite ? 0 : rng.Below(256));
+            device->SetTextureStageState(0, D3DTSS_ADDRESSU, D3DTADDRESS_WRAP + rng.Below(5));
+            device->SetTextureStageState(0, D3DTSS_ADDRESSV, D3DTADDRESS_WRAP + rng.Below(5));
+            device->SetTextureStageState(0, D3DTSS_BORDERCOLOR, rng.Next() << 8 | 0xFF);
+            const bool tinted = rng.Below(3) == 0;
+            for (DWORD state : {D3DTSS_COLOROP, D3DTSS_ALPHAOP}) {
+                device->SetTextureStageState(0, state,
+                                             tinted ? D3DTOP_MODULATE : D3DTOP_SELECTARG1);
+            }
+            const bool flat = rng.Below(6) == 0;
+            device->SetRenderState(D3DRS_SHADEMODE, flat ? D3DSHADE_FLAT : D3DSHADE_GOURAUD);
+            // The texel rectangle: touching none, some or all of the texture's edges, each
+            // edge reached exactly or passed.
+            const float width = float(tex.width), height = float(tex.height);
+            float su = rng.Below(2) ? 0.0f : std::floor(rng.Unit() * width / 2);
+            float eu = rng.Below(2) ? width : su + 1 + std::floor(rng.Unit() * (width - su - 1));
+            float sv = rng.Below(2) ? 0.0f : std::floor(rng.Unit() * height / 2);
+            float ev = rng.Below(2) ? height : sv + 1 + std::floor(rng.Unit() * (height - sv - 1));
+            auto past = [&] { // exact half the time
+                const std::uint32_t k = rng.Below(8);
+                return kPast[k < 4 ? k : 4];
+            };
+            if (su == 0) su -= past();
+            if (eu == width) eu += past();
+            if (sv == 0) sv -= past();
+            if (ev == height) ev += past();
+            const float scale = 0.5f + rng.Unit() * 4.0f;
+            const float w = (eu - su) * scale, h = (ev - sv) * scale;
+            const bool corner = rng.Below(4) == 0;
+            const float cx = corner ? kWidth - rng.Unit() * 10 : rng.Unit() * (kWidth + 20) - 10;
+            const float cy = corner ? kHeight - rng.Unit() * 10 : rng.Unit() * (kHeight + 20) - 10;
+            const D3DCOLOR colour = tinted ? (rng.Next() << 8 | (0x80 + rng.Below(128))) : ~0u;
+            TexturedVertex c[4] = {{cx - w / 2, cy - h / 2, 0, 1, colour, su / width, sv / height},
+                                   {cx + w / 2, cy - h / 2, 0, 1, colour, eu / width, sv / height},
+                                   {cx + w / 2, cy + h / 2, 0, 1, colour, eu / width, ev / height},
+                                   {cx - w / 2, cy + h / 2, 0, 1, colour, su / width, ev / height}};
+            const float angle = 0.05f + rng.Unit() * 6.18f;
+            const float cs = std::cos(angle), sn = std::sin(angle);
+            for (TexturedVertex& v : c) {
+                const float dx = v.x - cx, dy = v.y - cy;
+                v.x = cx + dx * cs - dy * sn;
+                v.y = cy + dx * sn + dy * cs;
+                if (flat) v.diffuse = rng.Next() << 8 | 0xFF;
+            }
+            ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLEFAN, 2, c, sizeof(TexturedVertex)),
+                      D3D_OK);
+        }
+    };
+    for (bool wide : {true, false}) {
+        d3d8_testing::SetWideSpanLoops(wide);
+        for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
+            for (std::uint32_t seed : {71u, 72u}) {
+                const std::vector<std::uint8_t> fast = Render(format, false, seed);
+                const std::vector<std::uint8_t> general = Render(format, true, seed);
+                const std::vector<std::uint8_t> banded = Render(format, false, seed, 150, 3);
+                const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+                std::size_t first = 0;
+                EXPECT_EQ(Differing(fast, general, first), 0u)
+                    << "format " << format << " seed " << seed << " wide " << wide
+                    << " first at byte " << first;
+                EXPECT_EQ(Differing(banded, fast, first), 0u)
+                    << "format " << format << " seed " << seed << " wide " << wide
+                    << " three threads, first at byte " << first;
+                EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
+                    << "format " << format << " seed " << seed;
+            }
+        }
+    }
+    d3d8_testing::SetWideSpanLoops(true);
+    scene_ = nullptr;
+}
+
 // Banded drawing on several threads gives the one-thread pictures, to the bit, through
 // both pipelines.
 TEST_F(SpanPathTest, RasterThreadsDrawTheOneThreadPictures) {
