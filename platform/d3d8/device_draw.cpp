@@ -254,8 +254,7 @@ HRESULT Device::Draw(D3DPRIMITIVETYPE type, UINT primitiveCount, const std::uint
     const UINT count = VertexCount(type, primitiveCount);
     if (count == 0 && primitiveCount != 0) return D3DERR_INVALIDCALL;
     // Pre-transformed positions (FvfLayoutOf's `pretransformed`, without the whole layout).
-    if (IsShaderHandle(vertexShader_) ||
-        (vertexShader_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW) {
+    if (IsShaderHandle(vertexShader_) || (vertexShader_ & D3DFVF_POSITION_MASK) != D3DFVF_XYZRHW) {
         return DrawTransformed(type, count, vertexBase, vertexLimit, stride, start, indices,
                                indexSize, baseVertex);
     }

@@ -144,6 +144,7 @@ void FrameQueue::AddDraw(const PipelineState& state, std::uint64_t serial, Resou
         const std::size_t n = std::min(piece, count - first);
         Item item;
         item.state = &queued;
+        item.serial = serial;
         item.type = type;
         item.count = n;
         // The rows the vertices reach, with a row to spare on each side; a vertex that is
@@ -162,10 +163,10 @@ void FrameQueue::AddDraw(const PipelineState& state, std::uint64_t serial, Resou
         if (finite) {
             // Clamped both ways before the conversion: a far vertex (a point at y = 1e30)
             // would not fit an int.
-            item.rowMin = std::max(item.rowMin,
-                                   int(std::clamp(std::floor(low), -65536.0f, 65536.0f)) - 1);
-            item.rowMax = std::min(item.rowMax,
-                                   int(std::clamp(std::ceil(high), -65536.0f, 65536.0f)) + 1);
+            item.rowMin =
+                std::max(item.rowMin, int(std::clamp(std::floor(low), -65536.0f, 65536.0f)) - 1);
+            item.rowMax =
+                std::min(item.rowMax, int(std::clamp(std::ceil(high), -65536.0f, 65536.0f)) + 1);
         }
         if (item.rowMin > item.rowMax) continue;
         if (space == nullptr) {
@@ -243,7 +244,7 @@ bool FrameQueue::DrawBand(Band& band, std::size_t queued) {
             RunClear(*item.clear, rowBegin, rowEnd);
             continue;
         }
-        band.raster.Begin(*item.state, rowBegin, rowEnd);
+        band.raster.Begin(*item.state, rowBegin, rowEnd, item.serial);
         RasterizePrimitives(band.raster, item.type, item.vertices, item.count);
     }
     band.block = block;

@@ -90,8 +90,7 @@ FloorStepper::FloorStepper(std::int64_t n, std::int64_t step, std::int64_t divis
     stepR = step - stepQ * m;
 }
 
-void Rasterizer::Begin(const PipelineState& state, int rowBegin, int rowEnd,
-                       std::uint64_t serial) {
+void Rasterizer::Begin(const PipelineState& state, int rowBegin, int rowEnd, std::uint64_t serial) {
     Flush();
     if (serial == 0 || serial != serial_ || &state != state_) choice_.valid = false;
     serial_ = serial;
@@ -234,8 +233,8 @@ bool Rasterizer::Prepare(const ScreenVertex* v[3], const ScreenVertex& flat, Pre
         for (int k = 0; k < 2; ++k) {
             // Without perspective w is 1, and t * 1.0 is t.
             const double t0 = v[0]->tex[set][k], t1 = v[1]->tex[set][k], t2 = v[2]->tex[set][k];
-            setup.tex[set][k] = setup.perspective ? fit.Fit(t0 * w[0], t1 * w[1], t2 * w[2])
-                                                  : fit.Fit(t0, t1, t2);
+            setup.tex[set][k] =
+                setup.perspective ? fit.Fit(t0 * w[0], t1 * w[1], t2 * w[2]) : fit.Fit(t0, t1, t2);
         }
     }
     const double meanRhw = setup.perspective ? 3.0 / (w[0] + w[1] + w[2]) : 1.0;

@@ -39,15 +39,28 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd,
     plan.lastColumn = -1;
     const std::uint32_t factor = state.fastFactorIsDiffuse ? s.diffuse : state.fastConstant;
     const bool wide = HasAvx2();
-    const bool known =
-        choice != nullptr && choice->valid && choice->factor == factor && choice->wide == wide;
-    if (known) {
+    CombineChoice::Loops* known = nullptr;
+    if (choice != nullptr) {
+        if (!choice->valid || choice->wide != wide) {
+            choice->valid = true;
+            choice->wide = wide;
+            choice->combiner = MakeCombiner(state, 0xFFFFFFFFu);
+            choice->loops[0] = choice->loops[1] = CombineChoice::Loops{};
+        }
+        // MakeCombiner(state, factor): the factor and whether it modulates differ.
         plan.combiner = choice->combiner;
-        plan.combine = choice->combine;
+        plan.combiner.factor = factor;
+        plan.combiner.modulate = factor != 0xFFFFFFFFu;
+        known = &choice->loops[plan.combiner.modulate ? 1 : 0];
     } else {
         plan.combiner = MakeCombiner(state, factor);
+    }
+    if (known != nullptr && known->combine != nullptr) {
+        plan.combine = known->combine;
+    } else {
         plan.combine = ChooseCombine(plan.combiner);
         if (CombineFunction normal = ChooseNormalAvx2(plan.combiner)) plan.combine = normal;
+        if (known != nullptr) known->combine = plan.combine;
     }
     if (plan.combine == nullptr) {
         plan.fast = false; // a target format without a codec: the general path
@@ -60,25 +73,18 @@ void PrepareSpans(const PipelineState& state, PrimitiveSetup& s, int rowEnd,
     const UINT rows = std::min<UINT>(target.Height(), UINT(std::max(rowEnd, 0)));
     plan.combiner.targetEnd = target.Bits() + std::size_t(target.Pitch()) * rows;
     PrepareDepth(state, s, plan.depth);
-    if (known && choice->loopsKnown && choice->linear == plan.linear) {
-        plan.fused = choice->fused;
-        plan.depthCombine = choice->depthCombine;
+    if (known != nullptr && known->loopsKnown && known->linear == plan.linear) {
+        plan.fused = known->fused;
+        plan.depthCombine = known->depthCombine;
         return;
     }
     ChooseFusedLoops(s);
-    if (choice == nullptr) return;
-    if (!known) {
-        choice->valid = true;
-        choice->wide = wide;
-        choice->factor = factor;
-        choice->combiner = plan.combiner;
-        choice->combine = plan.combine;
-    }
+    if (known == nullptr) return;
     // Depth is on or off by the state alone; with it the loops also follow the z plane.
-    choice->loopsKnown = !plan.depth.on;
-    choice->linear = plan.linear;
-    choice->fused = plan.fused;
-    choice->depthCombine = plan.depthCombine;
+    known->loopsKnown = !plan.depth.on;
+    known->linear = plan.linear;
+    known->fused = plan.fused;
+    known->depthCombine = plan.depthCombine;
 }
 
 namespace {

@@ -1,8 +1,10 @@
 // Turned point-sampled quads (tiles and cards drawn at an angle): the two triangles walked
-// together, a row's spans started from their own planes as FirstOf starts them, sampled
-// side by side and combined in one call. A quad qualifies once, before its first row: its
-// texel coordinates are proven inside the texture for every pixel either triangle covers,
-// so no row needs the inside test, the addressing or the chunked restarts of other spans.
+// together, each row's spans started from their own planes exactly as FirstOf starts them.
+// A quad qualifies once, before its first row: its texel coordinates are proven inside the
+// texture for every pixel either triangle covers, so no row needs the inside test, the
+// addressing or the chunked restarts of other spans. The Normal blend into 32-bit targets
+// (2D drawing's sprites) samples and blends in registers, eight pixels a time; other
+// combines sample a batch of rows, then hand each run to the plan's combine.
 //
 // Why the proof holds: a covered pixel centre lies in its (snapped) triangle, where the
 // plane's exact value lies between its values at the three corners. What a span computes
@@ -87,6 +89,13 @@ void SamplePointPlain(const u32* texels, int width, const SampleItem* items, int
 }
 
 #if defined(VELKAN_TURNED_AVX2)
+// The high halves of the 64-bit lanes of a (pixels 0, 1, 4, 5) and b (pixels 2, 3, 6, 7), in
+// pixel order.
+AVX2_INLINE __m256i HighHalves(__m256i a, __m256i b) {
+    return _mm256_castps_si256(
+        _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
+}
+
 // Eight pixels a time: the coordinates of pixels 0, 1, 4, 5 and of 2, 3, 6, 7 in 64-bit
 // lanes, whose high halves (the texel column and row, as the coordinates are not negative)
 // one shuffle packs in pixel order; the texels by a gather, masked past the run's end.
@@ -96,10 +105,6 @@ AVX2_FUNCTION void SamplePointAvx2(const u32* texels, int width, const SampleIte
     const __m256i w = _mm256_set1_epi32(width);
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const int* base = reinterpret_cast<const int*>(texels);
-    auto high = [](__m256i a, __m256i b) AVX2_LAMBDA {
-        return _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
-    };
     for (int k = 0; k < count; ++k) {
         const SampleItem& item = items[k];
         const std::int64_t u = item.step.u + 0x8000, du = item.step.du;
@@ -111,8 +116,8 @@ AVX2_FUNCTION void SamplePointAvx2(const u32* texels, int width, const SampleIte
         u32* o = out + item.at;
         const int n = item.n;
         for (int i = 0; i < n; i += 8) {
-            const __m256i column = high(u0, _mm256_add_epi64(u0, uPair));
-            const __m256i row = high(v0, _mm256_add_epi64(v0, vPair));
+            const __m256i column = HighHalves(u0, _mm256_add_epi64(u0, uPair));
+            const __m256i row = HighHalves(v0, _mm256_add_epi64(v0, vPair));
             const __m256i index = _mm256_add_epi32(_mm256_mullo_epi32(row, w), column);
             __m256i t;
             if (n - i >= 8) {
@@ -222,13 +227,14 @@ private:
 
 #if defined(VELKAN_TURNED_AVX2)
 // The quicker form for the commonest turned quads: the Normal blend into a 32-bit target
-// under an alpha test that passes every alpha but 0, both triangles with one factor. Each
-// row goes through in groups of eight pixels from its first one, sampled and blended in
-// registers: a lane left of the row's split takes the left triangle's coordinates, stepped
-// from its span start, the others the right one's, stepped from its own start (lanes of a
-// group before it get its coordinates stepped back, unused). No branch depends on the
-// pixels: every lane blends, s * a + d * (255 - a) rounded as BlendPreset, and keeps its
-// pixel where its alpha is 0 or it lies past the row.
+// under an alpha test that passes every alpha but 0, both triangles with one factor. Rows
+// go in groups of eight pixels from their first one, sampled and blended in registers: a
+// lane left of the row's split takes the left triangle's coordinates, stepped from its span
+// start, the others the right one's, stepped from its own start (lanes of a group before
+// it get its coordinates stepped back, unused). Every lane blends, s * a + d * (255 - a)
+// rounded as BlendPreset, and keeps its pixel where its alpha is 0 or it lies past the
+// row; groups whose alphas are all 0 or 255 (one-bit alpha textures) take s or keep d
+// without the multiplies, which gives the same.
 struct TurnedLanes {
     __m256i uOff, vOff;   // pixels 0, 1, 4, 5 from the first: 0, 1, 4 and 5 steps
     __m256i uPair, vPair; // two steps: pixels 2, 3, 6, 7 from those
@@ -248,12 +254,8 @@ AVX2_INLINE TurnedLanes LanesOf(const SpanPlan& plan) {
 // The texel indices of eight pixels from coordinates u, v (pixels 0, 1, 4, 5; 32.32 with
 // the rounding's half added, not negative).
 AVX2_INLINE __m256i TexelIndices(__m256i u, __m256i v, const TurnedLanes& l, __m256i width) {
-    auto high = [](__m256i a, __m256i b) AVX2_LAMBDA {
-        return _mm256_castps_si256(
-            _mm256_shuffle_ps(_mm256_castsi256_ps(a), _mm256_castsi256_ps(b), 0xDD));
-    };
-    const __m256i column = high(u, _mm256_add_epi64(u, l.uPair));
-    const __m256i row = high(v, _mm256_add_epi64(v, l.vPair));
+    const __m256i column = HighHalves(u, _mm256_add_epi64(u, l.uPair));
+    const __m256i row = HighHalves(v, _mm256_add_epi64(v, l.vPair));
     return _mm256_add_epi32(_mm256_mullo_epi32(row, width), column);
 }
 
@@ -309,9 +311,9 @@ AVX2_INLINE __m256i StartsOf(const StartPlanes& p, __m256d x, __m256d y) {
 }
 
 template <bool Modulate, bool Padding>
-AVX2_FUNCTION void NormalRows(const PipelineState& state, PreparedTriangle& first,
-                              PreparedTriangle& second, std::int64_t rowFirst,
-                              std::int64_t rowLast) {
+AVX2_FUNCTION void TurnedNormalRows(const PipelineState& state, PreparedTriangle& first,
+                                    PreparedTriangle& second, std::int64_t rowFirst,
+                                    std::int64_t rowLast) {
     const StageState& st = state.stages[0];
     const SpanPlan& plan = first.setup.plan;
     const Combiner& cb = plan.combiner;
@@ -347,8 +349,8 @@ AVX2_FUNCTION void NormalRows(const PipelineState& state, PreparedTriangle& firs
         int count;
         Run runs[2];
     };
-    // The next row's edges, runs and starts: found before the row above is drawn, so that
-    // their waits overlap its pixels.
+    // A row's edges, runs and starts, found while the row above it is still being
+    // indexed, so that their waits overlap that work.
     auto prepare = [&](std::int64_t y, Row& row) AVX2_LAMBDA {
         std::int64_t l1 = 0, r1 = -1, l2 = 0, r2 = -1;
         if (y >= first.row && y <= first.rowLast) first.NextRow(clipLeft, clipRight, l1, r1);
@@ -468,12 +470,12 @@ AVX2_FUNCTION void NormalRows(const PipelineState& state, PreparedTriangle& firs
     draw();
 }
 
-using RowsFunction = void (*)(const PipelineState& state, PreparedTriangle& first,
-                              PreparedTriangle& second, std::int64_t rowFirst,
-                              std::int64_t rowLast);
+using TurnedRowsFunction = void (*)(const PipelineState& state, PreparedTriangle& first,
+                                    PreparedTriangle& second, std::int64_t rowFirst,
+                                    std::int64_t rowLast);
 
-// NormalRows for the pair where it applies, else null.
-RowsFunction ChooseNormalRows(const SpanPlan& a, const SpanPlan& b) {
+// TurnedNormalRows for the pair where it applies, else null.
+TurnedRowsFunction ChooseTurnedNormalRows(const SpanPlan& a, const SpanPlan& b) {
     const Combiner& cb = a.combiner;
     const bool padding = cb.format == D3DFMT_X8R8G8B8;
     if (!HasAvx2() || a.combine != b.combine || cb.factor != b.combiner.factor ||
@@ -481,8 +483,8 @@ RowsFunction ChooseNormalRows(const SpanPlan& a, const SpanPlan& b) {
         cb.alphaLo > 1 || cb.alphaHi < 255 || cb.alphaInvert) {
         return nullptr;
     }
-    if (cb.modulate) return padding ? NormalRows<true, true> : NormalRows<true, false>;
-    return padding ? NormalRows<false, true> : NormalRows<false, false>;
+    if (cb.modulate) return padding ? TurnedNormalRows<true, true> : TurnedNormalRows<true, false>;
+    return padding ? TurnedNormalRows<false, true> : TurnedNormalRows<false, false>;
 }
 #endif
 
@@ -509,7 +511,7 @@ bool DrawTurnedPair(const PipelineState& state, PreparedTriangle& first, Prepare
     if (!TriangleInside(st, first, columns) || !TriangleInside(st, second, columns)) return false;
 
 #if defined(VELKAN_TURNED_AVX2)
-    if (RowsFunction rows = ChooseNormalRows(pa, pb)) {
+    if (TurnedRowsFunction rows = ChooseTurnedNormalRows(pa, pb)) {
         rows(state, first, second, rowFirst, rowLast);
         return true;
     }

@@ -57,6 +57,7 @@ public:
 private:
     struct Item {
         const PipelineState* state = nullptr; // a draw's, or null for a clear
+        std::uint64_t serial = 0;             // names the state's contents (Rasterizer::Begin)
         const ClearJob* clear = nullptr;
         D3DPRIMITIVETYPE type = D3DPT_POINTLIST;
         const ScreenVertex* vertices = nullptr;

@@ -81,21 +81,24 @@ struct SpanPlan {
     mutable std::int64_t lastU = 0;
 };
 
-// What PrepareSpans derives from the pipeline state and the factor colour alone: a
-// rasteriser keeps it from one primitive to the next while the state stays the same (the
-// two triangles of a quad, a batch, draws under one unchanged device state).
+// What PrepareSpans derives from the pipeline state alone: a rasteriser keeps it from one
+// primitive to the next while the state stays the same (the two triangles of a quad, a
+// batch, draws under one unchanged device state). The factor colour only decides whether
+// the texels are modulated, so the loops are kept for either case.
 struct CombineChoice {
     bool valid = false;
     bool wide = false; // the AVX2 loops were on (HasAvx2)
-    std::uint32_t factor = 0;
-    Combiner combiner; // but for targetEnd, which follows the rows
-    CombineFunction combine = nullptr;
-    // The one-pass loops, known where the state has no depth test or write: they then
-    // follow from the combiner and the filter (`linear`) alone.
-    bool loopsKnown = false;
-    bool linear = false;
-    FusedSpanFunction fused = nullptr;
-    DepthCombineFunction depthCombine = nullptr;
+    Combiner combiner; // MakeCombiner's, but for the factor (and targetEnd, by the rows)
+    struct Loops {
+        CombineFunction combine = nullptr; // null: not chosen yet
+        // The one-pass loops, known where the state has no depth test or write: they then
+        // follow from the combiner and the filter (`linear`) alone.
+        bool loopsKnown = false;
+        bool linear = false;
+        FusedSpanFunction fused = nullptr;
+        DepthCombineFunction depthCombine = nullptr;
+    };
+    Loops loops[2]; // without and with modulation
 };
 
 } // namespace d3d8_internal

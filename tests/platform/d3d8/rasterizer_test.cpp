@@ -355,9 +355,9 @@ TEST_F(DeviceTest, VerticesNotFiniteOrBeyondTheGuardBandDrawNothing) {
         int field; // 0 x, 1 y, 2 z, 3 rhw
         float value;
     };
-    const Bad cases[] = {{0, nan},  {0, inf},    {0, -inf}, {0, 1e30f}, {0, -20000.0f},
-                         {1, nan},  {1, -inf},   {1, inf},  {1, 1e30f}, {1, 16400.0f},
-                         {2, nan},  {2, inf},    {3, nan},  {3, -inf}};
+    const Bad cases[] = {{0, nan}, {0, inf},  {0, -inf}, {0, 1e30f}, {0, -20000.0f},
+                         {1, nan}, {1, -inf}, {1, inf},  {1, 1e30f}, {1, 16400.0f},
+                         {2, nan}, {2, inf},  {3, nan},  {3, -inf}};
     ASSERT_EQ(device->SetVertexShader(d3d8_test::kTexturedFvf), D3D_OK);
     device->SetRenderState(D3DRS_CULLMODE, D3DCULL_NONE);
     for (int threads : {1, 3}) {

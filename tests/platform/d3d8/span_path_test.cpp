@@ -593,13 +593,14 @@ TEST_F(SpanPathTest, RunsUnderOneStateMatchTheGeneralPipeline) {
             device->SetTextureStageState(0, D3DTSS_ALPHAARG2, other);
             device->SetRenderState(D3DRS_TEXTUREFACTOR, rng.Next() << 8 | rng.Below(256));
             for (int q = 0; q < 12; ++q) {
-                const D3DCOLOR colour = rng.Below(2) ? 0xFFFFFFFF : rng.Next() << 8 | rng.Below(256);
+                const D3DCOLOR colour =
+                    rng.Below(2) ? 0xFFFFFFFF : rng.Next() << 8 | rng.Below(256);
                 const float w = 1 + std::floor(rng.Unit() * float(tex.width - 1));
                 const float h = 1 + std::floor(rng.Unit() * float(tex.height - 1));
                 const float su = std::floor(rng.Unit() * (float(tex.width) - w));
                 const float sv = std::floor(rng.Unit() * (float(tex.height) - h));
                 // Turned quads alternate between shrinking (minified: bilinear) and growing.
-                const float scale = kind == 2 ? 0.5f + rng.Unit() * 2
+                const float scale = kind == 2   ? 0.5f + rng.Unit() * 2
                                     : kind == 3 ? (q % 2 == 0 ? 0.4f : 1.6f)
                                                 : 1.0f;
                 const float x = std::floor(rng.Unit() * kWidth) - 8.5f;
@@ -638,7 +639,7 @@ TEST_F(SpanPathTest, RunsUnderOneStateMatchTheGeneralPipeline) {
                     // right or the top left one.
                     static constexpr int kSecond[3][3] = {{2, 0, 1}, {0, 3, 1}, {1, 2, 3}};
                     const int* second = kSecond[rng.Below(3)];
-                    TexturedVertex list[6] = {c[0], c[1], c[2],
+                    TexturedVertex list[6] = {c[0],         c[1],         c[2],
                                               c[second[0]], c[second[1]], c[second[2]]};
                     ASSERT_EQ(device->DrawPrimitiveUP(D3DPT_TRIANGLELIST, 2, list,
                                                       sizeof(TexturedVertex)),
