@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -276,6 +277,29 @@ protected:
         return differing + (a.size() > b.size() ? a.size() - b.size() : b.size() - a.size());
     }
 
+    // The one-pass picture of a scene against the general pipeline's and against the same
+    // drawn in bands on three threads (where groups may be stored whole only up to a band's
+    // end); the scene must change more than a quarter of the bytes. `what` names the case.
+    void ExpectPathsAgree(D3DFORMAT format, std::uint32_t seed, int quads, const std::string& what,
+                          D3DFORMAT depthFormat = D3DFMT_UNKNOWN) {
+        const std::vector<std::uint8_t> fast = Render(format, false, seed, quads, 1, depthFormat);
+        const std::vector<std::uint8_t> general = Render(format, true, seed, quads, 1, depthFormat);
+        const std::vector<std::uint8_t> banded = Render(format, false, seed, quads, 3, depthFormat);
+        const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
+        std::size_t first = 0;
+        EXPECT_EQ(Differing(fast, general, first), 0u) << what << ", first at byte " << first;
+        EXPECT_EQ(Differing(banded, fast, first), 0u)
+            << what << ", three threads, first at byte " << first;
+        EXPECT_GT(Differing(fast, background, first), fast.size() / 4) << what;
+    }
+
+    // The name of a case in failures.
+    static std::string CaseName(D3DFORMAT format, std::uint32_t seed, bool wide,
+                                D3DFORMAT depthFormat = D3DFMT_UNKNOWN) {
+        return "format " + std::to_string(format) + " depth " + std::to_string(depthFormat) +
+               " seed " + std::to_string(seed) + " wide " + std::to_string(wide);
+    }
+
     TextureInfo textures_[4];
     IDirect3DSurface8* backBuffer_ = nullptr;
     bool depthScene_ = false;    // the quads get depths and depth states
@@ -490,22 +514,8 @@ TEST_F(SpanPathTest, RotatedPointSpansOfAQuadMatchTheGeneralPipeline) {
         for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
             for (D3DFORMAT depthFormat : {D3DFMT_UNKNOWN, D3DFMT_D16_LOCKABLE}) {
                 for (std::uint32_t seed : {31u, 32u}) {
-                    const std::vector<std::uint8_t> fast =
-                        Render(format, false, seed, 150, 1, depthFormat);
-                    const std::vector<std::uint8_t> general =
-                        Render(format, true, seed, 150, 1, depthFormat);
-                    const std::vector<std::uint8_t> banded =
-                        Render(format, false, seed, 150, 3, depthFormat);
-                    const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
-                    std::size_t first = 0;
-                    EXPECT_EQ(Differing(fast, general, first), 0u)
-                        << "format " << format << " depth " << depthFormat << " seed " << seed
-                        << " wide " << wide << " first at byte " << first;
-                    EXPECT_EQ(Differing(banded, fast, first), 0u)
-                        << "format " << format << " depth " << depthFormat << " seed " << seed
-                        << " wide " << wide << " three threads, first at byte " << first;
-                    EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
-                        << "format " << format << " depth " << depthFormat << " seed " << seed;
+                    ExpectPathsAgree(format, seed, 150, CaseName(format, seed, wide, depthFormat),
+                                     depthFormat);
                 }
             }
         }
@@ -526,21 +536,8 @@ TEST_F(SpanPathTest, SpritesOneTexelAPixelMatchTheGeneralPipeline) {
     for (bool wide : {true, false}) {
         d3d8_testing::SetWideSpanLoops(wide);
         for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
-            for (std::uint32_t seed : {41u, 42u, 43u}) {
-                const std::vector<std::uint8_t> fast = Render(format, false, seed, 200);
-                const std::vector<std::uint8_t> general = Render(format, true, seed, 200);
-                const std::vector<std::uint8_t> banded = Render(format, false, seed, 200, 3);
-                const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
-                std::size_t first = 0;
-                EXPECT_EQ(Differing(fast, general, first), 0u)
-                    << "format " << format << " seed " << seed << " wide " << wide
-                    << " first at byte " << first;
-                EXPECT_EQ(Differing(banded, fast, first), 0u)
-                    << "format " << format << " seed " << seed << " wide " << wide
-                    << " three threads, first at byte " << first;
-                EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
-                    << "format " << format << " seed " << seed;
-            }
+            for (std::uint32_t seed : {41u, 42u, 43u})
+                ExpectPathsAgree(format, seed, 200, CaseName(format, seed, wide));
         }
     }
     d3d8_testing::SetWideSpanLoops(true);
@@ -655,20 +652,8 @@ TEST_F(SpanPathTest, RunsUnderOneStateMatchTheGeneralPipeline) {
         }
     };
     for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8, D3DFMT_R5G6B5}) {
-        for (std::uint32_t seed : {61u, 62u, 63u}) {
-            const std::vector<std::uint8_t> fast = Render(format, false, seed);
-            const std::vector<std::uint8_t> general = Render(format, true, seed);
-            const std::vector<std::uint8_t> banded = Render(format, false, seed, 150, 3);
-            const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
-            std::size_t first = 0;
-            EXPECT_EQ(Differing(fast, general, first), 0u)
-                << "format " << format << " seed " << seed << " first at byte " << first;
-            EXPECT_EQ(Differing(banded, fast, first), 0u)
-                << "format " << format << " seed " << seed << " three threads, first at byte "
-                << first;
-            EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
-                << "format " << format << " seed " << seed;
-        }
+        for (std::uint32_t seed : {61u, 62u, 63u})
+            ExpectPathsAgree(format, seed, 150, CaseName(format, seed, true));
     }
     scene_ = nullptr;
 }
@@ -756,21 +741,8 @@ TEST_F(SpanPathTest, TurnedPointQuadsAtTheTextureEdgesMatchTheGeneralPipeline) {
     for (bool wide : {true, false}) {
         d3d8_testing::SetWideSpanLoops(wide);
         for (D3DFORMAT format : {D3DFMT_X8R8G8B8, D3DFMT_A8R8G8B8}) {
-            for (std::uint32_t seed : {71u, 72u}) {
-                const std::vector<std::uint8_t> fast = Render(format, false, seed);
-                const std::vector<std::uint8_t> general = Render(format, true, seed);
-                const std::vector<std::uint8_t> banded = Render(format, false, seed, 150, 3);
-                const std::vector<std::uint8_t> background = Render(format, false, seed, 0);
-                std::size_t first = 0;
-                EXPECT_EQ(Differing(fast, general, first), 0u)
-                    << "format " << format << " seed " << seed << " wide " << wide
-                    << " first at byte " << first;
-                EXPECT_EQ(Differing(banded, fast, first), 0u)
-                    << "format " << format << " seed " << seed << " wide " << wide
-                    << " three threads, first at byte " << first;
-                EXPECT_GT(Differing(fast, background, first), fast.size() / 4)
-                    << "format " << format << " seed " << seed;
-            }
+            for (std::uint32_t seed : {71u, 72u})
+                ExpectPathsAgree(format, seed, 150, CaseName(format, seed, wide));
         }
     }
     d3d8_testing::SetWideSpanLoops(true);
