@@ -2,10 +2,8 @@
 // X8R8G8B8 target, eight pixels a time with AVX2, for the alpha tests under which every
 // alpha but 0 passes (none, or GREATER 0 as 2D drawing sets it): a pixel is then drawn
 // exactly where its (modulated) alpha is not 0. Groups whose drawn texels are all opaque
-// take them as they are, (s * 255 + d * 0) / 255 being s; the others blend each channel as
-// s * a + d * (255 - a) (at most 255 * 255, within the 16-bit lanes; the loop waits on its
-// vector ALU work more than on the multiplier), the alpha word spread over each pixel's
-// words by one byte shuffle. The rounding is BlendPreset's, lane for lane.
+// take them as they are, (s * 255 + d * 0) / 255 being s; the others go through NormalBlend.
+// The rounding is BlendPreset's, lane for lane.
 
 #include "span_normal.h"
 
@@ -37,11 +35,6 @@ AVX2_INLINE void NormalRow(const Combiner& cb, const u32* texels, int n, std::ui
     const __m256i opaque = _mm256_set1_epi32(255);
     const __m256i alphaBits = _mm256_set1_epi32(int(0xFF000000u));
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-    // Each pixel's alpha word (the fourth of its four) in all four of its words.
-    const __m256i alphaWords =
-        _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
-                         6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
-    const __m256i max255 = _mm256_set1_epi16(255);
     // A modulated alpha is at most the factor's (Div255 is monotonic): below 255 no pixel
     // is opaque.
     const bool mayBeOpaque = !Modulate || (cb.factor >> 24) == 255;
@@ -74,16 +67,7 @@ AVX2_INLINE void NormalRow(const Combiner& cb, const u32* texels, int n, std::ui
         } else {
             d = masked ? _mm256_maskload_epi32(p, inTail)
                        : _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            const __m256i alo = _mm256_shuffle_epi8(slo, alphaWords);
-            const __m256i ahi = _mm256_shuffle_epi8(shi, alphaWords);
-            const __m256i dlo = _mm256_unpacklo_epi8(d, zero), dhi = _mm256_unpackhi_epi8(d, zero);
-            const __m256i lo =
-                Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                           _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max255, alo))));
-            const __m256i hi =
-                Div255x16(_mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                           _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max255, ahi))));
-            r = _mm256_or_si256(_mm256_packus_epi16(lo, hi), padding);
+            r = _mm256_or_si256(NormalBlend(slo, shi, d), padding);
         }
         if (masked) {
             _mm256_maskstore_epi32(p, _mm256_xor_si256(keep, ones), r);

@@ -20,6 +20,7 @@
 #include "pixel_math.h"
 #include "span.h"
 #include "span_avx2.h"
+#include "span_normal.h"
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define VELKAN_TURNED_AVX2 1
@@ -324,7 +325,6 @@ AVX2_FUNCTION void TurnedNormalRows(const PipelineState& state, PreparedTriangle
     const __m256i zero = _mm256_setzero_si256();
     const __m256i lanes = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
     const __m256i width = _mm256_set1_epi32(st.width);
-    const __m256i max = _mm256_set1_epi16(255);
     const __m256i full = _mm256_set1_epi32(255);
     const __m256i padding = _mm256_set1_epi32(Padding ? int(0xFF000000u) : 0);
     const __m256i factors = _mm256_unpacklo_epi8(_mm256_set1_epi32(int(cb.factor)), zero);
@@ -408,17 +408,7 @@ AVX2_FUNCTION void TurnedNormalRows(const PipelineState& state, PreparedTriangle
             if (_mm256_movemask_epi8(hard) == -1) {
                 r = _mm256_or_si256(s, padding);
             } else {
-                const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
-                const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-                const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
-                const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
-                const __m256i lo = Div255x16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(slo, alo),
-                                     _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
-                const __m256i hi = Div255x16(
-                    _mm256_add_epi16(_mm256_mullo_epi16(shi, ahi),
-                                     _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
-                r = _mm256_or_si256(_mm256_packus_epi16(lo, hi), padding);
+                r = _mm256_or_si256(NormalBlend(slo, shi, d), padding);
             }
             if (masked) {
                 _mm256_maskstore_epi32(p, pass, r);
@@ -474,15 +464,13 @@ using TurnedRowsFunction = void (*)(const PipelineState& state, PreparedTriangle
                                     PreparedTriangle& second, std::int64_t rowFirst,
                                     std::int64_t rowLast);
 
-// TurnedNormalRows for the pair where it applies, else null.
+// TurnedNormalRows for the pair where it applies (one combine and factor for both, where
+// the AVX2 Normal loop applies), else null.
 TurnedRowsFunction ChooseTurnedNormalRows(const SpanPlan& a, const SpanPlan& b) {
     const Combiner& cb = a.combiner;
     const bool padding = cb.format == D3DFMT_X8R8G8B8;
-    if (!HasAvx2() || a.combine != b.combine || cb.factor != b.combiner.factor ||
-        BlendKind(cb.kind) != BlendKind::Normal || !(padding || cb.format == D3DFMT_A8R8G8B8) ||
-        cb.alphaLo > 1 || cb.alphaHi < 255 || cb.alphaInvert) {
+    if (a.combine != b.combine || cb.factor != b.combiner.factor || ChooseNormalAvx2(cb) == nullptr)
         return nullptr;
-    }
     if (cb.modulate) return padding ? TurnedNormalRows<true, true> : TurnedNormalRows<true, false>;
     return padding ? TurnedNormalRows<false, true> : TurnedNormalRows<false, false>;
 }

@@ -108,6 +108,27 @@ AVX2_INLINE void ModulateTexels(__m256i& s, __m256i& slo, __m256i& shi, __m256i 
     }
 }
 
+// The Normal blend of the texels' channels (slo, shi: 16-bit lanes) into the pixels d:
+// s * a + d * (255 - a) per channel (at most 255 * 255, within the lanes), divided by 255 as
+// BlendPreset rounds, packed to pixels. Each pixel's alpha word is spread over its four words
+// by one byte shuffle.
+AVX2_INLINE __m256i NormalBlend(__m256i slo, __m256i shi, __m256i d) {
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i max = _mm256_set1_epi16(255);
+    const __m256i alphaWords =
+        _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7,
+                         6, 7, 14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i alo = _mm256_shuffle_epi8(slo, alphaWords);
+    const __m256i ahi = _mm256_shuffle_epi8(shi, alphaWords);
+    const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
+    const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
+    const __m256i lo = Div255x16(_mm256_add_epi16(
+        _mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
+    const __m256i hi = Div255x16(_mm256_add_epi16(
+        _mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
+    return _mm256_packus_epi16(lo, hi);
+}
+
 // The Normal blend's shortcut: where every passing pixel (`pass`, its byte mask `passing`) is
 // opaque (the inside of a sprite, or its outline against transparent texels) the passing
 // pixels take their texels as they are, (s * 255 + d * 0) / 255 being s, and the others keep
@@ -142,24 +163,14 @@ AVX2_INLINE void BlendStore(int* p, __m256i s, __m256i slo, __m256i shi, __m256i
     __m256i r;
     if constexpr (Kind == int(BlendKind::Replace)) {
         r = s;
+    } else if constexpr (Kind == int(BlendKind::Normal)) {
+        r = NormalBlend(slo, shi, d);
     } else {
-        const __m256i zero = _mm256_setzero_si256();
         const __m256i alo = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(slo, 0xFF), 0xFF);
         const __m256i ahi = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(shi, 0xFF), 0xFF);
-        if constexpr (Kind == int(BlendKind::Normal)) {
-            const __m256i max = _mm256_set1_epi16(255);
-            const __m256i dlo = _mm256_unpacklo_epi8(d, zero);
-            const __m256i dhi = _mm256_unpackhi_epi8(d, zero);
-            const __m256i lo = Div255x16(_mm256_add_epi16(
-                _mm256_mullo_epi16(slo, alo), _mm256_mullo_epi16(dlo, _mm256_sub_epi16(max, alo))));
-            const __m256i hi = Div255x16(_mm256_add_epi16(
-                _mm256_mullo_epi16(shi, ahi), _mm256_mullo_epi16(dhi, _mm256_sub_epi16(max, ahi))));
-            r = _mm256_packus_epi16(lo, hi);
-        } else {
-            const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
-            const __m256i hi = Div255x16(_mm256_mullo_epi16(shi, ahi));
-            r = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
-        }
+        const __m256i lo = Div255x16(_mm256_mullo_epi16(slo, alo));
+        const __m256i hi = Div255x16(_mm256_mullo_epi16(shi, ahi));
+        r = _mm256_adds_epu8(_mm256_packus_epi16(lo, hi), d);
     }
     if constexpr (Padding) r = _mm256_or_si256(r, _mm256_set1_epi32(int(0xFF000000u)));
     if (masked) {
